@@ -1,0 +1,31 @@
+// The screen, the view into the level, and where the keys go.
+#pragma once
+
+#include "core/vec3.h"
+
+struct BspLeaf;
+struct ClientEntity;
+
+struct VideoInfo {
+    int width = 0, height = 0; // every 2D coordinate is in these units
+    bool recalc = false;       // the view rectangle must be computed again
+};
+
+inline VideoInfo video_info;
+
+// The screen code fills in the rectangle and the fields of view, the view code the origin and the angles.
+struct ViewDef {
+    int x = 0, y = 0, width = 0, height = 0;
+    Vec3 origin, angles;
+    float fov_x = 0, fov_y = 0; // degrees
+};
+
+inline ViewDef view_def;
+
+// Of the scene being drawn, which may be a mirror's; set by the renderer.
+inline Vec3 view_origin, view_forward, view_right, view_up;
+inline BspLeaf* view_leaf = nullptr;
+inline int render_frame_number = 0;
+
+enum KeyDestination { KEYDEST_GAME, KEYDEST_CONSOLE, KEYDEST_MESSAGE, KEYDEST_MENU, KEYDEST_MESSAGE_CONSOLE };
+inline KeyDestination key_dest = KEYDEST_GAME;
