@@ -1,0 +1,53 @@
+// Files and directories of the operating system, by their full paths. Names from outside go through core/paths.h first.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// An open regular file. Nothing is buffered: what Write accepted survives the end of the process.
+class File {
+public:
+    enum class Mode { Read, Write, Append }; // Write empties the file; Write and Append create it
+
+    static std::optional<File> Open(const std::string& path, Mode mode);
+
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    ~File();
+
+    int64_t Size() const;
+
+    // Returns the number of bytes read, which is short only at the end of the file or on an error.
+    size_t ReadAt(int64_t position, std::span<uint8_t> into) const;
+
+    // False unless every byte was written.
+    [[nodiscard]] bool Write(std::span<const uint8_t> bytes);
+
+    // Waits until what was written is on the disk.
+    [[nodiscard]] bool Sync();
+
+private:
+    explicit File(int opened) : descriptor(opened) {}
+
+    int descriptor;
+};
+
+// Afterwards the file holds either all of `contents` or what it held before, even after a crash or on a full disk.
+[[nodiscard]] bool Sys_ReplaceFile(const std::string& path, std::span<const uint8_t> contents);
+
+// True when the path names a regular file that can be read.
+bool Sys_CanOpen(const std::string& path);
+
+// An existing directory is no error.
+void Sys_CreateDirectory(const std::string& path);
+
+// The files and directories in a directory, in name order without regard to case; "." and ".." are left out.
+std::vector<std::string> Sys_ListDirectory(const std::string& path);
+
+// `directory`/`name`, with every component of `name` that exists in any case spelled as it is on disk.
+std::string Sys_MatchCase(const std::string& directory, std::string_view name);
+
+std::optional<std::string> Sys_CurrentDirectory();
