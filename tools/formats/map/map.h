@@ -70,6 +70,7 @@ struct Map {
     // Without any light the file has no light data, and is drawn at full brightness.
     std::vector<MapLight> lights;
     MapDaylight daylight;
+    float light_ceiling = 255; // bright light levels off here and keeps its hue
 
     // Mip textures as a WAD holds them (with a palette for version 30), stored first and in this order whether or not
     // a face shows them. Any other texture that a material names gets a chequered stand-in of 16 by 16 texels (256 by
