@@ -5,6 +5,7 @@
 
 inline bool sys_dedicated_mode = false;
 inline bool host_initialized = false; // closes the command registry
+inline int host_hunk_mark = 0;        // a level's memory lies above it
 
 inline double host_real_seconds = 0;  // real time, summed pass by pass
 inline double host_frame_seconds = 0; // the length of this frame, after slowmo and clamping

@@ -1,0 +1,43 @@
+// A client's life on the server, from its connection to its removal, and the texts it is sent.
+#pragma once
+
+#include "server/server.h"
+
+// Gives every pending connection a slot.
+void Host_CheckForNewClients();
+
+// The first stage of the sign-on: the level and its precached names.
+void SV_SendConnectInfo(ClientSlot& slot);
+
+// Removes host_client. After a crash neither the client nor the game logic is told.
+void SV_RemoveClient(bool crash);
+
+// To host_client: console text, console commands, and console commands sent as svc_rexec. At most 1023 characters.
+[[gnu::format(printf, 1, 2)]] void SV_PrintToClient(const char* format, ...);
+[[gnu::format(printf, 1, 2)]] void SV_StuffToClient(const char* format, ...);
+[[gnu::format(printf, 1, 2)]] void SV_SendRexec(const char* format, ...);
+
+// Console text that is dropped when the client's message is nearly full, so that no flood of it costs a connection.
+void SV_PrintIfRoom(ClientSlot& slot, std::string_view text);
+
+// SV_PrintIfRoom to every client in the game.
+[[gnu::format(printf, 1, 2)]] void SV_PrintToAll(const char* format, ...);
+
+// Makes a slot host_client, and its entity current_player, for as long as it lives.
+class ServedClient {
+public:
+    explicit ServedClient(ClientSlot& slot) {
+        host_client = &slot;
+        current_player = slot.player;
+    }
+    ServedClient(const ServedClient&) = delete;
+    ServedClient& operator=(const ServedClient&) = delete;
+    ~ServedClient() {
+        host_client = previous_client;
+        current_player = previous_player;
+    }
+
+private:
+    ClientSlot* previous_client = host_client;
+    edict* previous_player = current_player;
+};

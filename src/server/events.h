@@ -1,0 +1,17 @@
+// The level datagram: sounds, particles and other events of one frame, sent unreliably to every client.
+#pragma once
+
+#include "core/bytes.h"
+#include "core/vec3.h"
+
+struct edict;
+
+void SV_ResetDatagram();
+
+// Appends one whole message, or drops it: when the datagram already holds more than 1008 bytes, or it does not fit.
+void SV_AppendToDatagram(ByteSpan message);
+
+// Volume 0 to 255, attenuation 0 to 4 and channel 0 to 7; other values are fatal.
+void SV_StartSound(const edict& entity, int channel, std::string_view sound_name, int volume, float attenuation);
+
+void SV_SendParticle(Vec3 origin, Vec3 direction, int color, int count);

@@ -1,0 +1,137 @@
+// The server's records: the level that is running, what outlasts it, and the client slots.
+#pragma once
+
+#include "core/message.h"
+#include "core/text.h"
+#include "world/protocol.h"
+
+#include <bitset>
+#include <optional>
+
+struct edict;
+struct Model;
+struct zsocket;
+
+constexpr float ENGINE_VERSION = 1.09f;
+
+constexpr int MAX_DATAGRAM = 1024;
+constexpr int MAX_SIGNON = 65536; // half of it holds the baselines of a full level
+constexpr int NUM_SPAWN_PARAMETERS = 16;
+constexpr int NUM_PING_SAMPLES = 16;
+
+// The names of a level's models or sounds, by the index that messages carry. Index 0 is the empty name.
+class PrecacheList {
+public:
+    std::optional<int> Find(std::string_view name) const;
+
+    // Appends a copy of the name. Nothing when the list is full.
+    std::optional<int> Add(std::string_view name);
+
+    // A name stays at its address until the level ends.
+    std::span<const std::string> Names() const { return {names.data(), count}; }
+
+private:
+    static_assert(MAX_MODELS == MAX_SOUNDS);
+    std::array<std::string, MAX_MODELS> names;
+    size_t count = 1;
+};
+
+// What every client is sent when it joins: baselines, static entities and static sounds.
+struct SignonBuffer : MessageBuffer<MAX_SIGNON> {
+    // Says that the buffer ends with a whole command. It is only ever divided into messages at such places.
+    void MarkCut() { cuts.set(static_cast<size_t>(length)); }
+
+    std::bitset<MAX_SIGNON + 1> cuts;
+};
+
+// A buffer whose overflow is noted for its owner instead of being fatal.
+template <size_t Size>
+struct ForgivingBuffer : MessageBuffer<Size> {
+    ForgivingBuffer() { this->allow_overflow = true; }
+};
+
+enum class LevelState { Loading, Active };
+
+struct ServerState {
+    bool active = false;
+    bool paused = false;
+    bool load_game = false; // from a save game: new slots keep their spawn parameters
+    LevelState state = LevelState::Loading;
+    double time = 0;
+
+    int last_check_client = 0;
+    double last_check_time = 0;
+
+    FixedString<63> name;
+    std::string model_path;
+    Model* world_model = nullptr;
+    PrecacheList precached_models, precached_sounds;
+    std::array<Model*, MAX_MODELS> models{};
+    std::array<std::string, MAX_LIGHTSTYLES> light_styles;
+
+    int edict_count = 0; // the highest number in the game, plus 1
+    edict* edicts = nullptr;
+
+    ForgivingBuffer<MAX_DATAGRAM> datagram;         // this frame's events, for every client whose frame has room
+    ForgivingBuffer<MAX_MSGLEN> reliable_broadcast; // copied into every client's message
+    SignonBuffer signon;
+    bool pause_changed = false; // the clients have not been told yet
+};
+
+using SpawnParameters = std::array<float, NUM_SPAWN_PARAMETERS>;
+
+struct ClientSlot {
+    bool active = false;            // holds a connection
+    bool spawned = false;           // has sent `begin`: it is sent frames, and moves its player
+    bool drop_asap = false;         // is removed at the next send
+    bool send_signon = false;       // is signing on, and a reliable message is due
+    std::optional<int> signon_sent; // bytes of the sign-on buffer, while that is going out
+    double last_heard = 0;          // real time of the last reliable message or keep-alive
+    zsocket* socket = nullptr;
+    MoveCommand move;
+    ForgivingBuffer<MAX_MSGLEN> message; // an overflow drops the client
+    edict* player = nullptr;
+
+    FixedString<31> name;
+    int colors = 0;                                    // top × 16 + bottom
+    bool name_changed = false, colors_changed = false; // the clients have not been told yet
+    int last_sent_frags = 0;
+    std::array<float, NUM_PING_SAMPLES> ping_samples{}; // seconds
+    unsigned ping_count = 0;
+    SpawnParameters spawn_parameters{};
+
+    bool IsInGame() const { return active && spawned; }
+};
+
+struct ServerPersistent {
+    int max_clients = 0;
+    int slot_limit = 0; // the length of `clients`
+    ClientSlot* clients = nullptr;
+    int server_flags = 0; // the game logic's, from level to level
+    bool change_level_issued = false;
+};
+
+inline ServerState sv_state;
+inline ServerPersistent sv_persist;
+
+// The client being served, and its entity.
+inline ClientSlot* host_client = nullptr;
+inline edict* current_player = nullptr;
+
+// The usable slots, whether or not they are active. Slot i plays entity i + 1.
+inline std::span<ClientSlot> SV_Slots() {
+    return {sv_persist.clients, static_cast<size_t>(sv_persist.max_clients)};
+}
+
+inline int SV_SlotIndex(const ClientSlot& slot) {
+    return static_cast<int>(&slot - sv_persist.clients);
+}
+
+// Registers the server's cvars.
+void SV_Setup();
+
+// Reads -dedicated and -listen, allocates the slots, and sets `deathmatch` and the client's connection state.
+void Host_SetupClientSlots();
+
+// One frame of the level: new connections, their messages, physics, and what the clients are sent.
+void Host_RunServerTick();
