@@ -39,6 +39,10 @@ struct BrushTexture {
     Vec3 effect_color; // 0 to 255
 };
 
+// The chequered stand-in for a texture without a picture, as R_CreateNoTexture made it. Its GL texture number is 0.
+inline BrushTexture notexture;
+void R_CreateNoTexture();
+
 struct TextureAxis {
     Vec3 direction;
     float offset = 0;

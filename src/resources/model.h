@@ -5,6 +5,7 @@
 #include "resources/brush.h"
 #include "resources/model_effects.h"
 
+struct AliasHeader;
 struct Picture;
 struct SpriteData;
 
@@ -60,14 +61,18 @@ void Mod_Setup();
 Model& Mod_FindOrAdd(std::string_view name);
 
 // The loaded model. One that is missing, or a map of an unknown version, gives null, or is fatal when required.
+// A load that raises an error leaves the record unloaded and the hunk as it was.
 enum class Need { Optional, Required };
 Model* Mod_LoadByName(std::string_view name, Need need = Need::Optional);
+
+// The same for a model that a server asks for: whatever would end the program is a Host_Error with the same text.
+Model* Mod_LoadForServer(std::string_view name, Need need = Need::Optional);
 
 // Keeps an alias model's cached data from being the next to go.
 void Mod_TouchByName(std::string_view name);
 
-// The cached data of an alias model, loaded again if it was evicted.
-void* Mod_Extradata(Model& model);
+// The cached data of an alias model, loaded again if it was evicted. Valid until the next hunk or cache allocation.
+const AliasHeader& Mod_Extradata(Model& model);
 
 // Called before the level's memory is freed: only alias models outlive it.
 void Mod_MarkAllForReload();

@@ -27,10 +27,14 @@ enum ModelEffectCode {
     MODELFX_GIB = 23,
     MODELFX_GRASS = 24,
     MODELFX_LUX2 = 25,
+    MODELFX_LASERBEAM = 26,
     MODELFX_FOOTSOUND = 27,
 };
 
 struct ModelEffectFields {
     ModelEffectCode code = MODELFX_NONE;
-    int parameter = 0; // the size of the model's corona
+    int parameter = 0;     // the size of the model's corona
+    unsigned scripted = 0; // the effects that the model script adds, one bit for each code
+
+    bool Has(ModelEffectCode effect) const { return code == effect || (scripted >> effect & 1); }
 };

@@ -1,0 +1,13 @@
+// Model scripts: the effects that "scripts/models.txt" attaches to MDL models by name.
+#pragma once
+
+#include <string_view>
+
+struct Model;
+
+constexpr int MAX_MSCRIPTS = 512;
+
+void MScript_LoadFile();
+
+// Applies the first script of that name, in any case, to the model. False when there is none.
+bool MScript_FindByName(std::string_view name, Model& model);
