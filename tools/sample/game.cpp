@@ -1,6 +1,7 @@
 // Gathers the areas of the sample game and writes their files.
 #include "sample/game.h"
 
+#include "sample/logic/logic.h"
 #include "sample/palette.h"
 
 #include <filesystem>
@@ -34,6 +35,7 @@ void ReplaceFile(const std::filesystem::path& path, ByteSpan contents) {
 Game GenerateGame() {
     Game game;
     AddPalette(game);
+    AddLogic(game);
     return game;
 }
 
