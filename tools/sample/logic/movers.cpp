@@ -107,7 +107,7 @@ const Function PressButton("PressButton", [] {
 const Function BecomeBrush("BecomeBrush", [] {
     self[angles] = {};
     self[solid] = Solid::Brush;
-    self[move_type] = MoveType::Push;
+    self[move_type] = MoveType::Pusher;
     AssignModel(self, self[model]);
 });
 

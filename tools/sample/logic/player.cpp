@@ -109,8 +109,8 @@ const Function SpawnPlayer("SpawnPlayer", [] {
     ForEachBelonging([](Belonging belonging, Float parameter) { self[belonging.field] = parameter; });
     self[classname] = PLAYER_CLASS;
     self[flags] = FLAG_CLIENT;
-    self[solid] = Solid::SlidingBox;
-    self[takes_damage] = TakesDamage::AndAttractsAim;
+    self[solid] = Solid::SlideBox;
+    self[takes_damage] = TakesDamage::Aim;
     self[view_offset] = UP * DEFAULT_VIEW_HEIGHT;
     self[on_pain] = PlayerPain;
     self[on_death] = PlayerDeath;

@@ -134,9 +134,9 @@ void SpawnSentinel() {
     global::total_monsters += 1;
     self[health] = HEALTH;
     self[flags] = FLAG_MONSTER;
-    self[solid] = Solid::SlidingBox;
+    self[solid] = Solid::SlideBox;
     self[move_type] = MoveType::Step;
-    self[takes_damage] = TakesDamage::AndAttractsAim;
+    self[takes_damage] = TakesDamage::Aim;
     self[view_offset] = UP * EYE_HEIGHT;
     self[yaw_turn_speed] = TURN_PER_FRAME;
     self[on_pain] = Pain;
