@@ -1,7 +1,6 @@
 // The program builder: the file that it writes, and the code that it emits.
 #include "formats/program/program.h"
-#include "server/progs/fields.h"
-#include "server/progs/globals.h"
+#include "server/progs/progs.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -149,6 +148,46 @@ TEST(ProgramBuilder, ReusesTemporariesAndTheLocalsOfClosedBlocks) {
     });
     EXPECT_EQ(RecordOf(program, function).local_count, 2);
     EXPECT_EQ(CodeOf(program, function).size(), 10u * 6);
+}
+
+TEST(ProgramBuilder, KeepsValuesOutOfTheWayOfWhatWouldOverwriteThem) {
+    Program program;
+    const auto function = program.Define("f", [](Vector v) {
+        builtin::MsgByte(builtin::RandomFraction(), v.X() + builtin::RandomFraction());
+        v = {v.Y(), v.X(), v.Z()};
+        v *= v.X();
+    });
+    enum { RANDOM = 92, MSG_BYTE, X, Y, Z, SPARE };
+    const Code expected = {
+        {Op::Call0, RANDOM},
+        {Op::StoreF, RETURN_WORD, SPARE},
+        {Op::Call0, RANDOM},
+        {Op::AddF, X, RETURN_WORD, ParameterWord(1)},
+        {Op::StoreF, SPARE, ParameterWord(0)},
+        {Op::Call2, MSG_BYTE},
+
+        {Op::StoreF, Y, SPARE},
+        {Op::StoreF, X, SPARE + 1},
+        {Op::StoreF, Z, SPARE + 2},
+        {Op::StoreV, SPARE, X},
+
+        {Op::MulVF, X, X, SPARE},
+        {Op::StoreV, SPARE, X},
+    };
+    EXPECT_EQ(CodeOf(program, function), expected);
+}
+
+TEST(ProgramBuilder, BranchesPastWhatAConditionDoesNotNeed) {
+    Program program;
+    const auto function = program.Define("f", [](Float a, Entity e, String s) {
+        If((a || !e) && s, [&] { Return(a); }).ElseIf(e, [&] { Return(e); }).Else([&] { Return(s); });
+    });
+    enum { A = 92, E, S, SPARE };
+    const Code expected = {
+        {Op::If, A, 2}, {Op::If, E, 5},    {Op::NotS, S, 0, SPARE}, {Op::If, SPARE, 3}, {Op::Return, A},
+        {Op::Goto, 5},  {Op::IfNot, E, 3}, {Op::Return, E},         {Op::Goto, 2},      {Op::Return, S},
+    };
+    EXPECT_EQ(CodeOf(program, function), expected);
 }
 
 TEST(ProgramBuilder, EmitsRawStatementsUnchecked) {

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "resources/brush.h"
-#include "server/progs/fields.h"
+#include "server/collision.h"
+#include "server/progs/field_values.h"
 #include "world/protocol.h"
 
 namespace formats::progs {
-
-// What stops a trace.
-enum class TraceKind { Everything, BrushesOnly, Missile };
 
 // Where the message builtins write.
 enum class Destination { Datagram, MessageEntity, Reliable, Signon };

@@ -101,7 +101,7 @@ const Function<void(Entity)> FireTargets("FireTargets", [](Entity activator) {
 });
 
 const Function<Float(Vector, Vector)> InSight("InSight", [](Vector from, Vector to) {
-    TraceSegment(from, to, TraceKind::BrushesOnly, world);
+    TraceSegment(from, to, SweepType::NoMonsters, world);
     return global::trace_completed_fraction == 1;
 });
 

@@ -28,7 +28,7 @@ const Function FireScatterGun("FireScatterGun", [] {
     const Vector aim = Local(forward_vector);
     For(0, PELLETS, [&](Float) {
         const Vector direction = Local(aim + RandomVector() * PELLET_SPREAD);
-        TraceSegment(EyeOf(self), EyeOf(self) + direction * PELLET_RANGE, TraceKind::Everything, self);
+        TraceSegment(EyeOf(self), EyeOf(self) + direction * PELLET_RANGE, SweepType::Normal, self);
         If(global::trace_completed_fraction < 1, [&] {
             const Entity struck = Local(global::trace_entity);
             ShowHit(struck, global::trace_end_pos - direction * WALL_CLEARANCE, direction);
@@ -42,7 +42,8 @@ const Function Explode("Explode", [] {
     const Vector center = Local(self[origin] - UnitVector(self[velocity]) * WALL_CLEARANCE);
     ForEachWithin(center, BLAST_RADIUS, [&](Entity found) {
         If(found[takes_damage] && InSight(center, CenterOf(found)), [&] {
-            const Float share = Local(Choose(found == other, 1, 1 - VectorLength(CenterOf(found) - center) / BLAST_RADIUS));
+            const Float share =
+                Local(Choose(found == other, 1, 1 - VectorLength(CenterOf(found) - center) / BLAST_RADIUS));
             If(found == self[owner], [&] { share *= OWN_BLAST_SHARE; });
             Damage(found, self, self[owner], share * BLAST_DAMAGE, "was blown apart");
         });
