@@ -12,7 +12,7 @@ constexpr Vec3 BODY_SIZE = BODY_MAXS - BODY_MINS;
 constexpr float FLASH_DISTANCE = 24; // ahead of the arrival, who would not see it from within
 
 Float AreTeammates(const Entity& a, const Entity& b) {
-    return global::teamplay && a != b && IsPlayer(a) && IsPlayer(b) && a[team] == b[team];
+    return a != b && IsPlayer(a) && IsPlayer(b) && a[team] == b[team] && ReadCvar("teamplay");
 }
 
 } // namespace
@@ -25,7 +25,8 @@ const decltype(Kill) Kill("Kill", [](Entity victim, Entity attacker, String harm
     RunAs(victim[on_death], victim, attacker);
 });
 
-const decltype(Damage) Damage("Damage", [](Entity victim, Entity inflictor, Entity attacker, Float amount, String harm) {
+const decltype(Damage) Damage("Damage", [](Entity victim, Entity inflictor, Entity attacker, Float amount,
+                                           String harm) {
     ReturnIf(!victim[takes_damage]);
     If(inflictor && victim[move_type] == MoveType::Walk,
        [&] { victim[velocity] += UnitVector(victim[origin] - CenterOf(inflictor)) * (amount * KNOCKBACK); });

@@ -100,8 +100,9 @@ const Function<void(Entity)> FireTargets("FireTargets", [](Entity activator) {
     ForEachWith(targetname, self[target], [&](Entity found) { RunAs(found[use], found, activator); });
 });
 
+// A trace passes whatever the entity that it ignores owns, and the world owns every door: so it ignores `self`.
 const Function<Float(Vector, Vector)> InSight("InSight", [](Vector from, Vector to) {
-    TraceSegment(from, to, SweepType::NoMonsters, world);
+    TraceSegment(from, to, SweepType::NoMonsters, self);
     return global::trace_completed_fraction == 1;
 });
 
