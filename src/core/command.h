@@ -1,6 +1,8 @@
 // Console commands and aliases, and the executor that runs one line as a command, an alias or a cvar.
 #pragma once
 
+#include "core/alias.h"
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -26,6 +28,9 @@ void Cmd_AddCommands(std::initializer_list<ConsoleCommand> commands);
 // The name must match exactly.
 bool Cmd_IsCommand(std::string_view name);
 
+// Whether a line that starts with the word would run a command: case does not matter.
+bool Cmd_RunsAsCommand(std::string_view word);
+
 // Sets cmd_origin, splits the line and runs it. Commands and aliases are found without regard to case.
 void Cmd_RunLine(std::string_view text, CommandOrigin origin = CommandOrigin::Local);
 
@@ -39,4 +44,6 @@ const std::string& Cmd_ArgString();    // the raw text from the second word on
 
 // The names that begin with a prefix, newest first; case matters.
 std::vector<std::string_view> Cmd_Matches(std::string_view prefix);
-std::vector<std::string_view> Cmd_AliasMatches(std::string_view prefix);
+
+// The `echo` command.
+void Cmd_EchoCommand();

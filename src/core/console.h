@@ -18,7 +18,7 @@
 // Lists completions in columns as wide as the console.
 void Con_PrintMatches(std::span<const std::string_view> names);
 
-// When set, takes the place of the terminal: it is given what Con_Write and Sys_ConsoleWrite print.
+// When set, takes the place of the terminal, dedicated or not.
 inline void (*con_listener)(std::string_view text) = nullptr;
 
 constexpr int CON_TEXT_SIZE = 65535;

@@ -29,6 +29,9 @@ public:
 
     Bytes ReadRest() { return Read(Remaining()); }
 
+    // A stream over a run of this file; nothing when the run does not lie inside it.
+    std::optional<FileStream> Section(int64_t offset, int64_t length) const;
+
 private:
     std::shared_ptr<const File> file;
     int64_t start, size, position = 0;

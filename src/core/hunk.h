@@ -9,7 +9,7 @@
 
 constexpr size_t HUNK_ALIGNMENT = 16;
 
-// Lays the hunk, the cache and the zone over a block aligned to HUNK_ALIGNMENT, forgetting any earlier one.
+// Lays the hunk, the cache and the zone over a block aligned to HUNK_ALIGNMENT.
 void Memory_Init(std::span<uint8_t> block);
 
 // Zero-filled memory from the low end. A full hunk is fatal.

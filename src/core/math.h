@@ -24,6 +24,7 @@ inline Vec3 Math_IntoFrame(const Axes& axes, Vec3 point) {
 // Scales to unit length and returns the former length. A zero vector stays zero.
 float Math_Normalize(Vec3& vector);
 
+// Counter-clockwise, seen from the tip of the axis, which is a unit vector.
 Vec3 Math_RotateAboutAxis(Vec3 axis, Vec3 point, float degrees);
 
 // Into 0 to 360, on a grid of 65536 steps.

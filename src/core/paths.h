@@ -10,9 +10,6 @@ std::optional<std::string> COM_NormalName(std::string_view name);
 // Up to the first '.'.
 std::string_view COM_CutExtension(std::string_view name);
 
-// After the first '.', at most 7 characters.
-std::string_view COM_ExtensionOf(std::string_view name);
-
 // Between the last '/' and the last '.'; "?model?" when that is nothing.
 std::string_view COM_BaseNameOf(std::string_view name);
 

@@ -1,0 +1,157 @@
+// The registry of console variables.
+#include "core/cvar.h"
+
+#include "core/command.h"
+#include "core/console.h"
+#include "core/hooks.h"
+#include "core/name_list.h"
+#include "core/name_map.h"
+#include "core/numbers.h"
+#include "core/zone.h"
+
+namespace {
+
+std::vector<cvar*> cvar_list;
+NameMap<cvar*> cvars_by_name;
+
+void Link(cvar& record) {
+    cvar_list.push_back(&record);
+    cvars_by_name[record.name] = &record;
+}
+
+// The new text may be a part of the old one.
+void ReplaceText(cvar& record, std::string_view text) {
+    const char* copy = Z_CopyString(text);
+    Z_Free(record.text);
+    record.text = copy;
+}
+
+void AssignText(cvar& record, std::string_view text) {
+    ReplaceText(record, text);
+    record.value = static_cast<float>(Com_DecimalReal(record.text));
+}
+
+bool Cvar_IsValidInfo(std::string_view text) {
+    if (text.find_first_of("\\\";") == std::string_view::npos)
+        return true;
+    Con_Write("invalid info cvar value\n");
+    return false;
+}
+
+void Create(std::string_view name, std::string_view text, unsigned flags) {
+    if ((flags & CVAR_SERVER) && !Cvar_IsValidInfo(text))
+        return;
+    void* memory = Z_Malloc(sizeof(cvar));
+    Link(*new (memory) cvar{Z_CopyString(name), Z_CopyString(text), flags, static_cast<float>(Com_DecimalReal(text))});
+}
+
+} // namespace
+
+void Cvar_RegisterVariable(cvar& record) {
+    if (Cvar_Lookup(record.name))
+        return Con_Write("Can't register variable %s, allready defined\n", record.name);
+    if (Cmd_IsCommand(record.name))
+        return Con_Write("Cvar_RegisterVariable: %s is a command\n", record.name);
+    record.text = Z_CopyString(record.text);
+    record.value = Com_ParseFloat(record.text);
+    Link(record);
+}
+
+void Cvar_RegisterVariables(std::initializer_list<cvar*> records) {
+    for (cvar* record : records)
+        Cvar_RegisterVariable(*record);
+}
+
+cvar* Cvar_Lookup(std::string_view name) {
+    const auto found = cvars_by_name.find(name);
+    return found == cvars_by_name.end() ? nullptr : found->second;
+}
+
+float Cvar_GetNumber(std::string_view name) {
+    return Com_ParseFloat(Cvar_GetText(name));
+}
+
+const char* Cvar_GetText(std::string_view name) {
+    const cvar* record = Cvar_Lookup(name);
+    return record ? record->text : "";
+}
+
+void Cvar_Set(std::string_view name, std::string_view text) {
+    cvar* record = Cvar_Lookup(name);
+    if (!record)
+        return Con_Write("Cvar_Set: variable %s not found\n", std::string(name).c_str());
+
+    // Some commands change the number alone, so even the same text has to be read again.
+    record->value = Com_ParseFloat(text);
+    if (text == record->text)
+        return;
+    ReplaceText(*record, text);
+
+    if (record->flags & CVAR_SERVER)
+        core_hooks.announce_cvar(*record);
+    if (record->IsOn() && (name == "deathmatch" || name == "coop"))
+        Cvar_Set(name == "coop" ? "deathmatch" : "coop", "0");
+}
+
+void Cvar_SetNumber(std::string_view name, float number) {
+    Cvar_Set(name, Com_Format("%f", number));
+}
+
+void Cvar_Assign(std::string_view name, std::string_view text, unsigned flags) {
+    cvar* record = Cvar_Lookup(name);
+    if (!record)
+        return Create(name, text, flags);
+    record->flags |= flags;
+    AssignText(*record, text);
+}
+
+void Cvar_SetOrCreate(std::string_view name, std::string_view text) {
+    cvar* record = Cvar_Lookup(name);
+    if (!record)
+        Create(name, text, CVAR_USER);
+    else if (!(record->flags & (CVAR_ARCHIVE | CVAR_SERVER)) || Cvar_IsValidInfo(text))
+        AssignText(*record, text);
+}
+
+bool Cvar_HandleCommand() {
+    const cvar* record = Cvar_Lookup(Cmd_Arg(0));
+    if (!record)
+        return false;
+    if (Cmd_ArgCount() == 1)
+        Con_Write("\"%s\" is \"%s\"\n", record->name, record->text);
+    else
+        Cvar_Set(record->name, Cmd_Arg(1));
+    return true;
+}
+
+const std::vector<cvar*>& Cvar_List() {
+    return cvar_list;
+}
+
+std::vector<std::string_view> Cvar_Matches(std::string_view prefix) {
+    return NewestMatches(cvar_list, prefix, [](const cvar* record) { return record->name; });
+}
+
+std::string Cvar_SaveArchived() {
+    std::string lines;
+    for (std::string_view name : Cvar_Matches("")) {
+        const cvar& record = *Cvar_Lookup(name);
+        const std::string line = Com_AsOneWord(name) + " \"" + Com_Quotable(record.text) + "\"\n";
+        // A script can give a cvar a command's name, and its line would then run that command.
+        if ((record.flags & CVAR_ARCHIVE) && !Cmd_RunsAsCommand(name))
+            lines += line;
+        if (record.flags & CVAR_USER)
+            lines += "set " + line;
+    }
+    return lines;
+}
+
+void Cvar_ListCommand() {
+    for (std::string_view name : Cvar_Matches("")) {
+        const cvar& record = *Cvar_Lookup(name);
+        const auto mark = [&](CvarFlag flag, char letter) { return record.flags & flag ? letter : ' '; };
+        Con_Write("%c%c%c %s \"%s\"\n", mark(CVAR_ARCHIVE, '*'), mark(CVAR_SERVER, 'S'), mark(CVAR_USER, 'U'),
+                  record.name, record.text);
+    }
+    Con_Write("%zu cvars\n", cvar_list.size());
+}

@@ -1,0 +1,133 @@
+// One frame, in order, and the recovery from a frame that was abandoned.
+#include "host/host.h"
+
+#include "core/command_buffer.h"
+#include "core/console.h"
+#include "core/error.h"
+#include "core/host_state.h"
+#include "core/numbers.h"
+#include "core/random.h"
+#include "host/cvars.h"
+#include "net/net.h"
+#include "platform/clock.h"
+#include "platform/terminal.h"
+#include "world/client_state.h"
+
+namespace {
+
+constexpr float DEFAULT_MAX_FPS = 80;
+constexpr double MIN_FRAME_SECONDS = 0.001, MAX_FRAME_SECONDS = 0.1;
+constexpr int PROFILE_FRAMES = 1000;
+
+// Lines of at most TERMINAL_MAX_INPUT characters: this many always fit the command buffer, and the rest can wait.
+constexpr int MAX_CONSOLE_LINES_A_FRAME = 100;
+
+double host_prev_real_seconds = 0;
+
+// False when it is too early for another frame.
+bool Host_UpdateFrameTime(double elapsed) {
+    host_real_seconds += elapsed;
+    if (!(max_fps.value >= 1))
+        Cvar_SetNumber("max_fps", DEFAULT_MAX_FPS);
+    const double waited = host_real_seconds - host_prev_real_seconds;
+    if (!cl_persist.timedemo && waited < 1.0 / max_fps.value)
+        return false;
+
+    host_prev_real_seconds = host_real_seconds;
+    const double scaled = slowmo.IsOn() ? waited * slowmo.value : waited;
+    host_frame_seconds =
+        host_framerate.value > 0 ? host_framerate.value : Com_Clamp(scaled, MIN_FRAME_SECONDS, MAX_FRAME_SECONDS);
+    return true;
+}
+
+void Host_QueueConsoleInput() {
+    for (int count = 0; sys_dedicated_mode && count < MAX_CONSOLE_LINES_A_FRAME; count++) {
+        const std::optional<std::string> line = Terminal_ReadLine();
+        if (!line)
+            return;
+        // A quotation mark left open would swallow the lines after it.
+        const bool open_quote = std::count(line->begin(), line->end(), '"') % 2 != 0;
+        Cbuf_AddText(*line + (open_quote ? "\"\n" : "\n"));
+    }
+}
+
+void PrintSpeeds(double before_graphics, double after_graphics) {
+    static double previous_end = 0;
+    const double end = Sys_Seconds();
+    const auto milliseconds = [](double from, double to) { return Com_TruncateToInt((to - from) * 1000); };
+    const int server = milliseconds(previous_end, before_graphics);
+    const int graphics = milliseconds(before_graphics, after_graphics), sound = milliseconds(after_graphics, end);
+    previous_end = end;
+    if (host_speeds.IsOn())
+        Con_Write("%3i tot %3i server %3i gfx %3i snd\n", server + graphics + sound, server, graphics, sound);
+}
+
+void Host_RunFrameInner() {
+    Cbuf_RunLines();
+    Host_QueueConsoleInput();
+    host_frame_clock += host_frame_seconds;
+
+    const double before_graphics = Sys_Seconds();
+    const double after_graphics = Sys_Seconds();
+
+    PrintSpeeds(before_graphics, after_graphics);
+    host_frame_number++;
+}
+
+void RecoverFromError(const char* text) {
+    Con_Write("Host_Error: %s\n", text);
+    if (sys_dedicated_mode)
+        Sys_Fatal("Host_Error: %s\n", text);
+    cl_persist.demo_index = -1;
+}
+
+void RecoverFromEndGame(const char* text) {
+    Con_DevWrite("Host_EndGame: %s\n", text);
+    if (sys_dedicated_mode)
+        Sys_Fatal("Host_EndGame: %s\n", text);
+}
+
+void RunRecoverableFrame() {
+    try {
+        try {
+            Host_RunFrameInner();
+        } catch (const EndGame& end) {
+            RecoverFromEndGame(end.what());
+        }
+    } catch (const HostError& error) {
+        try {
+            RecoverFromError(error.what());
+        } catch (const HostError&) {
+            Sys_Fatal("Host_Error: recursively entered");
+        }
+    }
+}
+
+void ProfileFrame(double seconds) {
+    static double host_profile_seconds = 0;
+    static int host_profile_frames = 0;
+    host_profile_seconds += seconds;
+    if (++host_profile_frames < PROFILE_FRAMES)
+        return;
+    Con_Write("serverprofile: %2i clients %2i msec\n", net_active_count,
+              Com_TruncateToInt(host_profile_seconds * 1000 / PROFILE_FRAMES));
+    host_profile_seconds = host_profile_frames = 0;
+}
+
+} // namespace
+
+void Host_RunFrame(double elapsed) {
+    Com_Random(); // so that the numbers depend on the timing too
+    if (!Host_UpdateFrameTime(elapsed))
+        return;
+    const double start = Sys_Seconds();
+    RunRecoverableFrame();
+    if (serverprofile.IsOn())
+        ProfileFrame(Sys_Seconds() - start);
+}
+
+double Host_SecondsUntilFrame() {
+    if (cl_persist.timedemo || !(max_fps.value >= 1))
+        return 0;
+    return host_prev_real_seconds + 1.0 / max_fps.value - host_real_seconds;
+}

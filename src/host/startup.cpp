@@ -1,0 +1,85 @@
+// Start-up and shutdown, in order.
+#include "host/host.h"
+
+#include "core/args.h"
+#include "core/command.h"
+#include "core/command_buffer.h"
+#include "core/console.h"
+#include "core/error.h"
+#include "core/file_system.h"
+#include "core/host_state.h"
+#include "core/hunk.h"
+#include "host/cvars.h"
+#include "world/client_state.h"
+
+#include <utility>
+
+namespace {
+
+constexpr size_t MIN_MEMORY_STANDARD = 5570560, MIN_MEMORY_EXPANSION = 6619136;
+
+constexpr const char* BANNER = R"(
+ ######  ######  #       #     #   ####
+     #   #       #       #     #  #    #
+    #    ####    #        #   #   #    #
+   #     #       #        #   #   #    #
+  #      #       #         # #    #    #
+ ######  ######  ######     #      ####
+
+)";
+
+double Megabytes(std::span<uint8_t> memory) {
+    return static_cast<double>(memory.size()) / (1 << 20);
+}
+
+std::span<uint8_t> UsableMemory(std::span<uint8_t> block) {
+    const size_t minimum = com_standard_game ? MIN_MEMORY_STANDARD : MIN_MEMORY_EXPANSION;
+    if (block.size() < minimum)
+        Sys_Fatal("Only %4.1f megs of memory available, can't execute game", Megabytes(block));
+    return COM_HasArg("-minmemory") ? block.first(minimum) : block;
+}
+
+void Host_RegisterVariables() {
+    Cmd_AddCommand("quit", Sys_LeaveProgram);
+    Cvar_RegisterVariables({&show_fps, &max_fps, &host_framerate, &host_speeds, &slowmo, &sys_ticrate, &serverprofile,
+                            &fraglimit, &timelimit, &teamplay, &samelevel, &noexit, &developer, &skill, &deathmatch,
+                            &coop, &pausable, &temp1, &debug_textures});
+}
+
+void Host_WriteConfig() {
+    if (!host_initialized || sys_dedicated_mode)
+        return;
+    if (!COM_WriteFile("config.cfg", AsBytes(Cvar_SaveArchived())))
+        Con_Write("Couldn't write config.cfg.\n");
+}
+
+} // namespace
+
+void Host_Init(const HostParams& params) {
+    const std::span<uint8_t> memory = UsableMemory(params.memory);
+    cl_persist.state = sys_dedicated_mode ? ConnectionState::Dedicated : ConnectionState::Disconnected;
+    Host_ConnectHooks();
+
+    Memory_Init(memory);
+    Cmd_Setup([] {});
+    COM_Setup(params.base_dir);
+    Host_RegisterVariables();
+    Con_Setup();
+
+    Con_Write("Exe: 18:39:19 Sep 19 2002\n");
+    Con_Write("%4.1f megabyte heap\n", Megabytes(memory));
+    Con_Write("%s", BANNER);
+
+    Cbuf_PrependText("exec zelvo.rc\n");
+    Hunk_AllocName(0, "-HOST_HUNKLEVEL-");
+    host_hunk_mark = Hunk_LowUsed();
+    host_initialized = true;
+    Sys_ConsoleWrite("========Zelvo Initialized=========\n");
+}
+
+void Host_Close() {
+    static bool host_shutting_down = false;
+    if (std::exchange(host_shutting_down, true))
+        return Sys_ConsoleWrite("recursive shutdown\n");
+    Host_WriteConfig();
+}

@@ -1,0 +1,109 @@
+// The network as the rest of the engine sees it: connections that carry reliable and unreliable messages, whether the
+// peer is in this process or on another machine. Everything is polled on the main thread.
+#pragma once
+
+#include "core/cvar.h"
+#include "core/message.h"
+#include "core/text.h"
+#include "net/address.h"
+
+#include <optional>
+
+constexpr int MAX_DATAGRAM = 1024; // the longest unreliable message, and a fragment of a reliable one
+
+struct LanSocketDriver;
+struct NetworkDriver;
+
+// One connection. Outside this folder only the first three members are read.
+struct zsocket {
+    double connect_time = 0; // net_clock
+    FixedString<63> address_text = "UNSET ADDRESS";
+    bool disconnected = true;
+
+    const NetworkDriver* net_driver = nullptr;
+    double last_received_time = 0, last_sent_time = 0;
+    bool canSend = true;
+    MessageBuffer<NET_MAX_MESSAGE> receive_buffer; // fragments so far, or the loopback's queue
+
+    // Of a datagram connection.
+    LanSocketDriver* lan_driver = nullptr;
+    int lan_socket = -1;
+    NetAddress address;
+    MessageBuffer<NET_MAX_MESSAGE> send_buffer; // the reliable message being sent
+    int send_offset = 0;                        // how much of it has been acknowledged
+    bool send_next = false;                     // its next fragment is due
+    uint32_t sendSeq = 0, ack_sequence = 0, recvSeq = 0;
+    uint32_t unreliable_send_sequence = 0, unreliable_receive_sequence = 0;
+};
+
+struct ServerSummary {
+    bool active = false;
+    const char* level_name = "";
+    int max_clients = 1;
+    int slot_limit = 1;
+};
+
+struct PlayerSummary {
+    const char* name;
+    int colors, frags;
+    const zsocket* socket;
+};
+
+// The network's calls into the layers above it. The host fills them in.
+struct NetHooks {
+    ServerSummary (*describe_server)() = [] { return ServerSummary{}; };
+    // `number` counts the active slots only.
+    std::optional<PlayerSummary> (*describe_player)(int number) = [](int) { return std::optional<PlayerSummary>(); };
+    void (*set_max_clients)(int count) = [](int) {};
+    void (*refresh_screen)() = [] {};
+    void (*return_to_menu)() = [] {};
+};
+
+inline NetHooks net_hooks;
+
+constexpr int NET_STANDARD_PORT = 26000;
+
+inline double net_clock = 0;     // Sys_Seconds at the last call into the network
+inline int net_active_count = 0; // the server's connections, the local one included; the server keeps the count
+inline int net_default_port = NET_STANDARD_PORT, net_port_in_use = NET_STANDARD_PORT;
+
+// This machine's address in each family; empty when that driver is not available.
+inline std::string net_tcpip_address, net_ipx_address;
+
+inline cvar hostname{"hostname", "UNNAMED"};
+
+// Why the last attempt to connect failed. A menu that starts one sets net_return_on_error to be returned to.
+inline FixedString<31> net_return_reason;
+inline bool net_return_on_error = false;
+
+// The pool of connections is sized from net_hooks.describe_server.
+void NET_Init();
+void NET_Stop();
+
+// Runs the timed work that is due; once a frame.
+void NET_Service();
+
+// `host` is "local", the name of a listed server, an address, or empty for the only server on the network. Holds the
+// frame for the search and the handshake. Null when it fails.
+zsocket* NET_OpenConnection(std::string_view host);
+
+// The next client that asks to join, or null. Queries about the server are answered on the way.
+zsocket* NET_AcceptNewConnection();
+
+// Null and closed connections are harmless here and below.
+void NET_CloseSocket(zsocket* socket);
+
+enum class NetResult { Failed, Nothing, Reliable, Unreliable };
+
+// Puts the next message into net_incoming.
+NetResult NET_GetMessage(zsocket* socket);
+
+// Whether the previous reliable message has arrived, so that the next may be sent.
+bool NET_ReliableReady(zsocket* socket);
+
+// False when the connection is lost. An unreliable message that is merely dropped counts as sent.
+bool NET_SendMessage(zsocket* socket, const sizebuf& message);
+bool NET_SendUnreliable(zsocket* socket, const sizebuf& message);
+
+// Sends reliably to each, and waits at most `seconds` for it to arrive. Returns the number that it did not reach.
+int NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, double seconds);

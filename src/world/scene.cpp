@@ -1,0 +1,45 @@
+// The things in the client's level.
+#include "world/scene.h"
+
+namespace {
+
+DynamicLight& ChooseLight(int key) {
+    if (key != 0)
+        for (DynamicLight& light : dynamic_lights)
+            if (light.key == key)
+                return light;
+    for (DynamicLight& light : dynamic_lights)
+        if (light.die_time < cl.time)
+            return light;
+    return dynamic_lights[0];
+}
+
+} // namespace
+
+bool VisibleEntities::Add(ClientEntity& entity) {
+    if (count == entities.size())
+        return false;
+    entities[count++] = &entity;
+    return true;
+}
+
+DynamicLight& CL_NewDynamicLight(int key) {
+    return ChooseLight(key) = {.key = key, .color = DEFAULT_LIGHT_COLOR};
+}
+
+void CL_FadeDynamicLights() {
+    const auto elapsed = static_cast<float>(cl.time - cl.old_time);
+    for (DynamicLight& light : dynamic_lights)
+        if (light.IsAlive())
+            light.radius = std::max(light.radius - light.decay * elapsed, 0.0f);
+}
+
+void CL_ClearScene() {
+    std::fill_n(client_entities.begin(), cl.entity_count, ClientEntity{});
+    std::fill_n(static_entities.begin(), cl.static_count, ClientEntity{});
+    client_entities[0] = CL_ViewEntity() = {};
+    cl = {};
+    visible_entities.Clear();
+    dynamic_lights.fill({});
+    light_styles.fill({});
+}
