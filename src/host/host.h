@@ -10,9 +10,6 @@ struct HostParams {
     std::span<uint8_t> memory; // aligned to HUNK_ALIGNMENT; lasts as long as the engine
 };
 
-// Level memory is freed back to this mark.
-inline int host_hunk_mark = 0;
-
 // Once, after COM_SetupArgs.
 void Host_Init(const HostParams& params);
 
