@@ -42,8 +42,8 @@ constexpr const char* MODEL_LAUNCHER = "progs/launcher.mdl";
 constexpr const char* MODEL_ROCKET = "progs/missile.mdl";
 
 // A fire bowl on a stem with a flame that moves by itself. The origin is the flame's foot; the stem ends
-// 20 below it, and a bracket reaches 12 backward, to a wall.
-constexpr const char* MODEL_TORCH = "progs/torch.mdl";
+// 20 below it, and a bracket reaches 12 backward, to a wall. The engine adds sparks to any "progs/fire" name.
+constexpr const char* MODEL_TORCH = "progs/firebowl.mdl";
 
 // 48 units across, the origin at its centre.
 constexpr const char* MODEL_ORRERY = "progs/orrery.md2";

@@ -1,8 +1,12 @@
 // Gathers the areas of the sample game and writes their files.
 #include "sample/game.h"
 
+#include "sample/audio/audio.h"
 #include "sample/logic/logic.h"
+#include "sample/models/models.h"
 #include "sample/palette.h"
+#include "sample/pictures/pictures.h"
+#include "sample/scripts.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +39,13 @@ void ReplaceFile(const std::filesystem::path& path, ByteSpan contents) {
 Game GenerateGame() {
     Game game;
     AddPalette(game);
+    AddGraphicsWad(game);
+    AddMenus(game);
+    AddScenery(game);
+    AddModels(game);
+    AddSounds(game);
+    AddMusic(game);
+    AddScripts(game);
     AddLogic(game);
     return game;
 }

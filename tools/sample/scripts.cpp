@@ -1,0 +1,122 @@
+// The text of the console scripts.
+#include "sample/scripts.h"
+
+#include "sample/catalog.h"
+
+namespace sample {
+
+namespace {
+
+constexpr std::string_view START_UP =
+    R"(// Run at start-up: the defaults, what the player has saved over them, the command line.
+exec default.cfg
+exec config.cfg
+stuffcmds
+)";
+
+constexpr std::string_view DEFAULTS = R"(// Default keys.
+bind w +forward
+bind s +back
+bind a +moveleft
+bind d +moveright
+bind UPARROW +forward
+bind DOWNARROW +back
+bind LEFTARROW +left
+bind RIGHTARROW +right
+bind SPACE +jump
+bind MOUSE2 +jump
+bind c +movedown
+bind SHIFT +speed
+bind ALT +strafe
+bind PGUP +lookup
+bind PGDN +lookdown
+bind END centerview
+
+bind MOUSE1 +attack
+bind CTRL +attack
+bind 1 "impulse 1"
+bind 2 "impulse 2"
+bind q "impulse 10"
+bind MWHEELUP "impulse 10"
+bind MWHEELDOWN "impulse 10"
+
+bind TAB +showscores
+bind t messagemode
+bind ESCAPE togglemenu
+bind ` toggleconsole
+bind ~ toggleconsole
+bind PAUSE pause
+bind - sizedown
+bind = sizeup
+bind F1 help
+bind F2 menu_save
+bind F3 menu_load
+bind F4 menu_options
+bind F6 "save quick"
+bind F9 "load quick"
+bind F10 menu_quit
+bind F12 screenshot_png
+
+// The effects menu has keys of its own, so that it never has to rebind the player's.
+alias effects_open "menu effects"
+alias effects_close "menu_mode 0; alias effects effects_open"
+alias effects effects_open
+bind m effects
+bind [ menu_up
+bind ] menu_down
+bind ENTER menu_exec
+)";
+
+// The engine rewrites this file on leaving, so these are only the first values.
+constexpr std::string_view FIRST_SETTINGS = R"(in_mlook "1"
+viewsize "100"
+sbar_alpha "0.9"
+crosshair "1"
+cl_forwardspeed "300"
+cl_backspeed "300"
+)";
+
+constexpr std::string_view EFFECTS_MENU = R"(// A scripted menu, opened by "menu effects".
+alias effects effects_close
+menu_clear
+menu_0 "Effects:  [ ] and Enter"
+menu_1 "Shadows"
+xmenu_1 "toggle r_shadows"
+menu_2 "Detail textures"
+xmenu_2 "toggle gl_detail"
+menu_3 "Fog"
+xmenu_3 "toggle gl_fogenable"
+menu_4 "Grass"
+xmenu_4 "toggle r_autograss"
+menu_5 "Wireframe"
+xmenu_5 "toggle gl_wireframe"
+menu_6 "Chase camera"
+xmenu_6 "toggle chase_active"
+menu_7 "Frame counter"
+xmenu_7 "toggle show_fps"
+menu_8 "Close"
+xmenu_8 effects_close
+menu_items 8
+menu_select 1
+)";
+
+// The window's width, and a colour depth of 0, which means "not full screen".
+constexpr std::string_view VIDEO_MODE = "800\n0\n";
+
+std::string ModelScripts() {
+    return MODEL_ROCKET + std::string(" { corona 20 fullbright noshadown }\n") + MODEL_GRASS + " { noshadown }\n";
+}
+
+} // namespace
+
+void AddScripts(Game& game) {
+    game.packed["zelvo.rc"] = TextFile(START_UP);
+    game.packed["default.cfg"] = TextFile(DEFAULTS);
+    game.packed["effects.menu.txt"] = TextFile(EFFECTS_MENU);
+    game.packed["scripts/models.txt"] = TextFile(ModelScripts());
+    // A packed file would hide the one that the engine saves.
+    game.settings["config.cfg"] = TextFile(FIRST_SETTINGS);
+    game.settings["scripts/startup.txt"] = TextFile(VIDEO_MODE);
+}
+
+} // namespace sample
