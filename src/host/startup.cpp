@@ -10,6 +10,7 @@
 #include "core/host_state.h"
 #include "core/hunk.h"
 #include "host/cvars.h"
+#include "server/progs/progs.h"
 #include "world/client_state.h"
 
 #include <utility>
@@ -65,6 +66,7 @@ void Host_Init(const HostParams& params) {
     COM_Setup(params.base_dir);
     Host_RegisterVariables();
     Con_Setup();
+    PR_RegisterCommands();
 
     Con_Write("Exe: 18:39:19 Sep 19 2002\n");
     Con_Write("%4.1f megabyte heap\n", Megabytes(memory));

@@ -8,7 +8,10 @@ struct edict;
 
 void SV_ResetDatagram();
 
-// Appends one whole message, or drops it: when the datagram already holds more than 1008 bytes, or it does not fit.
+// Whether it holds more than 1008 bytes.
+bool SV_IsDatagramFull();
+
+// Appends one whole message, or drops it: when the datagram is full, or it does not fit.
 void SV_AppendToDatagram(ByteSpan message);
 
 // Volume 0 to 255, attenuation 0 to 4 and channel 0 to 7; other values are fatal.

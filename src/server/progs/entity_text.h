@@ -19,7 +19,7 @@ struct EntityCounts {
 };
 EntityCounts ED_CountEntities();
 
-// Each gives one brace block. No value can break it, and every string reads back as it was.
+// Each gives one brace block. No value can break it: a quotation mark is saved as an apostrophe.
 std::string ED_SaveEdict(const edict& entity);
 std::string ED_SaveGlobals();
 

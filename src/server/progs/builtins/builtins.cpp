@@ -1,0 +1,126 @@
+// The number of each builtin. Compiled programs hold these numbers, so they never change.
+#include "server/progs/builtins/builtins.h"
+
+namespace {
+
+struct Slot {
+    std::size_t number;
+    BuiltinFunction routine;
+};
+
+constexpr Slot SLOTS[] = {
+    {1, PF_AnglesToVectors},
+    {2, PF_PlaceEntity},
+    {3, PF_AssignModel},
+    {4, PF_SetBounds},
+    {6, PF_DebugBreak},
+    {7, PF_RandomFraction},
+    {8, PF_EntitySound},
+    {9, PF_UnitVector},
+    {10, PF_ServerError},
+    {11, PF_ObjectError},
+    {12, PF_VectorLength},
+    {13, PF_VectorYaw},
+    {14, PF_NewEntity},
+    {15, PF_FreeEntity},
+    {16, PF_TraceSegment},
+    {17, PF_PickVisibleClient},
+    {18, PF_Find},
+    {19, PF_precache_sound},
+    {20, PF_precache_model},
+    {21, PF_StuffToClient},
+    {22, PF_EntitiesInRadius},
+    {23, PF_PrintToAll},
+    {24, PF_PrintToClient},
+    {25, PF_DeveloperPrint},
+    {26, PF_FloatToString},
+    {27, PF_VectorToString},
+    {28, PF_DumpAllEntities},
+    {29, PF_StatementTraceOn},
+    {30, PF_StatementTraceOff},
+    {31, PF_DumpEntity},
+    {32, PF_StepMove},
+    {34, PF_DropToGround},
+    {35, PF_SetLightStyle},
+    {36, PF_RoundNearest},
+    {37, PF_RoundDown},
+    {38, PF_RoundUp},
+    {40, PF_OnSolidGround},
+    {41, PF_ContentsAt},
+    {43, PF_AbsoluteValue},
+    {44, PF_AutoAim},
+    {45, PF_ReadCvar},
+    {46, PF_QueueConsoleText},
+    {47, PF_NextEntity},
+    {48, PF_SpawnParticles},
+    {49, PF_TurnTowardIdealYaw},
+    {51, PF_VectorAngles},
+    {52, PF_MsgByte},
+    {53, PF_MsgChar},
+    {54, PF_MsgShort},
+    {55, PF_MsgLong},
+    {56, PF_MsgCoord},
+    {57, PF_MsgAngle},
+    {58, PF_MsgString},
+    {59, PF_MsgEntity},
+    {67, PF_StepToGoal},
+    {68, PF_PrecacheFileName},
+    {69, PF_MakeStaticEntity},
+    {70, PF_RequestLevelChange},
+    {72, PF_WriteCvar},
+    {73, PF_CenterPrintToClient},
+    {74, PF_StartAmbientSound},
+    {75, PF_precache_model},
+    {76, PF_precache_sound},
+    {77, PF_PrecacheFileName},
+    {78, PF_LoadSpawnParms},
+    {79, PF_StringKeep},
+    {80, PF_StringRelease},
+    {81, PF_StringLength},
+    {82, PF_StringJoin},
+    {83, PF_StringSlice},
+    {84, PF_StringToFloat},
+    {85, PF_StringToVector},
+    {86, PF_FileOpen},
+    {87, PF_FileClose},
+    {88, PF_FileReadLine},
+    {89, PF_FileWriteText},
+    {90, PF_RandomVector},
+    {91, PF_CountEntities},
+    {92, PF_StringHasPrefix},
+    {93, PF_ScanVectorStub},
+    {94, PF_StringVertical},
+    {95, PF_SetNumberedGlobal},
+    {96, PF_ClientExec},
+    {97, PF_CvarString},
+    {99, PF_CheckExtension},
+    {100, PF_EntityVisibleFrom},
+    {101, PF_EntityVisibleToSelf},
+    {102, PF_NormalizeAngle},
+    {103, PF_RadiusDamage},
+    {104, PF_ShowPictureAll},
+    {105, PF_HidePictureAll},
+    {106, PF_MovePictureAll},
+    {107, PF_ChangePictureAll},
+    {108, PF_ShowPictureTo},
+    {109, PF_HidePictureTo},
+    {110, PF_MovePictureTo},
+    {111, PF_ChangePictureTo},
+    {112, PF_ReadSectionValue},
+    {113, PF_StaticEffect},
+    {114, PF_LoadSearchFile},
+    {115, PF_SearchLoadedFile},
+    {116, PF_TempEffect},
+};
+
+constexpr std::array<BuiltinFunction, NUM_BUILTINS> MakeTable() {
+    std::array<BuiltinFunction, NUM_BUILTINS> table{};
+    table.fill(PF_Unimplemented);
+    for (const Slot& slot : SLOTS)
+        table[slot.number] = slot.routine;
+    return table;
+}
+
+} // namespace
+
+const std::array<BuiltinFunction, NUM_BUILTINS> builtin_table = MakeTable();
