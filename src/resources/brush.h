@@ -39,10 +39,6 @@ struct BrushTexture {
     Vec3 effect_color; // 0 to 255
 };
 
-// The chequered stand-in for a texture without a picture, as R_CreateNoTexture made it. Its GL texture number is 0.
-inline BrushTexture notexture;
-void R_CreateNoTexture();
-
 struct TextureAxis {
     Vec3 direction;
     float offset = 0;
@@ -180,6 +176,7 @@ struct BrushData {
     std::span<Surface> surfaces;
     std::span<BrushTexture*> textures; // null for a missing one
     ByteSpan light_data;
+    ByteSpan visibility;
     std::string_view entities;
 
     bool IsSubmodel() const { return own_surfaces.data() != surfaces.data(); }

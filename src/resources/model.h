@@ -60,8 +60,8 @@ void Mod_Setup();
 // The record of exactly that name, registered if it is new.
 Model& Mod_FindOrAdd(std::string_view name);
 
-// The loaded model. One that is missing, or a map of an unknown version, gives null, or is fatal when required.
-// A load that raises an error leaves the record unloaded and the hunk as it was.
+// The loaded model. A missing one gives null, or is fatal when required; a map of an unknown version gives null, or is
+// a Host_Error when required. A load that fails leaves the record unloaded and the hunk as it was.
 enum class Need { Optional, Required };
 Model* Mod_LoadByName(std::string_view name, Need need = Need::Optional);
 
