@@ -10,6 +10,8 @@
 #include "core/host_state.h"
 #include "core/hunk.h"
 #include "host/cvars.h"
+#include "resources/model.h"
+#include "resources/wad.h"
 #include "server/progs/progs.h"
 #include "world/client_state.h"
 
@@ -65,8 +67,10 @@ void Host_Init(const HostParams& params) {
     Cmd_Setup([] {});
     COM_Setup(params.base_dir);
     Host_RegisterVariables();
+    W_LoadWadFile("gfx.wad");
     Con_Setup();
     PR_RegisterCommands();
+    Mod_Setup();
 
     Con_Write("Exe: 18:39:19 Sep 19 2002\n");
     Con_Write("%4.1f megabyte heap\n", Megabytes(memory));
