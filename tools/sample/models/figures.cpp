@@ -162,9 +162,9 @@ Mesh Player(int frame) {
     Mesh mesh;
     const Place torso = body.chest.Sized(0.7f, 1, 1);
     mesh.Lathe(torso, Shirt, 8, {{5, 0}, {5.2f, 4}, {6.8f, 11}, {6.2f, 15}, {2, 17.5f}});
-    mesh.Lathe(body.hips.Sized(0.78f, 1, 1), Shirt, 8, {{0, -2}, {7, -5.5f}, {5.2f, 2}});
-    mesh.Ring(torso.At(0, 0, 1.5f), Leather, 5.9f, 1.1f, 8);
-    mesh.Ring(torso.At(0, 0, 9).Roll(42).Sized(1, 1.25f, 1), Leather, 6.9f, 0.8f, 8);
+    mesh.Lathe(body.hips.Sized(0.8f, 1, 1), Shirt, 8, {{0, -2}, {7.6f, -4.5f}, {6.6f, 0}, {5, 2.5f}});
+    mesh.Ring(torso.At(0, 0, 1.5f), Leather, 6.3f, 1.1f, 8);
+    mesh.Ring(torso.At(0, 0, 10).Roll(45).Sized(1, 1.25f, 1), Leather, 7.1f, 0.8f, 8);
     mesh.Lathe(body.chest.At(-6, 0, 0), Copper, 8, {{0, 4}, {2.6f, 5}, {2.6f, 13.5f}, {0, 15.5f}});
     mesh.Ring(body.chest.At(-6, 0, 9.5f), Glyph, 2.9f, 0.6f, 8);
 
@@ -174,7 +174,7 @@ Mesh Player(int frame) {
         mesh.Lathe(body.head.At(0, side, 3.4f).Forward(), Glyph, 7, {{1.1f, 2}, {1, 3.8f}, {0, 4}});
 
     for (const Skeleton::Side& side : body.sides) {
-        mesh.Lathe(side.thigh, Trousers, 7, {{0, -THIGH - 1.8f}, {2.3f, -THIGH}, {3.1f, -4}, {2.8f, 0}});
+        mesh.Lathe(side.thigh, Trousers, 7, {{0, -THIGH - 1.8f}, {2.3f, -THIGH}, {3, -5}, {2.2f, 0}});
         mesh.Lathe(side.shin, Trousers, 7, {{2, -4}, {2.3f, 0}});
         mesh.Lathe(side.shin, Leather, 7, {{1.7f, -SHIN}, {2.2f, -5}, {2.7f, -3}, {0, -3}});
         AddFoot(mesh, side.foot, Leather, 2.1f);

@@ -19,14 +19,14 @@ struct Finish {
 };
 
 constexpr Finish FINISHES[] = {
-    {Ramp::Brass, 0.22f, 0.68f, 0.16f, 0.28f},   // Brass
+    {Ramp::Brass, 0.3f, 0.72f, 0.16f, 0.28f},    // Brass
     {Ramp::Copper, 0.25f, 0.66f, 0.18f, 0.24f},  // Copper
-    {Ramp::Granite, 0.08f, 0.55f, 0.18f, 0.2f},  // Iron
-    {Ramp::Slate, 0.25f, 0.68f, 0.12f, 0.28f},   // Steel
+    {Ramp::Granite, 0.18f, 0.68f, 0.18f, 0.2f},  // Iron
+    {Ramp::Slate, 0.32f, 0.74f, 0.12f, 0.28f},   // Steel
     {Ramp::Slate, 0.3f, 0.78f, 0.5f},            // Stone
     {Ramp::Teal, 0.3f, 0.8f, 0.3f, 0.1f},        // Teal
     {Ramp::Sand, 0.55f, 0.98f, 0.14f},           // Ivory
-    {Ramp::Copper, 0.1f, 0.38f, 0.24f},          // Leather
+    {Ramp::Copper, 0.14f, 0.42f, 0.24f},         // Leather
     {Ramp::Verdigris, 0.32f, 0.78f, 0.22f},      // Shirt
     {Ramp::Wood, 0.35f, 0.8f, 0.22f},            // Trousers
     {Ramp::Blood, 0.35f, 0.75f, 0.1f, 0.25f},    // Red

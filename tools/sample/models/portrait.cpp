@@ -25,7 +25,7 @@ std::vector<Corner> Project(const Mesh& mesh, const Place& view, int width, int 
     Vec3 mins = Splat(FAR_AWAY), maxs = Splat(-FAR_AWAY);
     for (size_t i = 0; i < mesh.vertices.size(); i++) {
         const Vec3 point = view.Point(mesh.vertices[i].position);
-        const float light = 0.9f + 0.25f * Dot(view.Normal(mesh.vertices[i].normal), LAMP);
+        const float light = 1.0f + 0.28f * Dot(view.Normal(mesh.vertices[i].normal), LAMP);
         corners.push_back(
             {{point.y, -point.z, -point.x}, {mesh.skin_points[i].s + 0.5f, mesh.skin_points[i].t + 0.5f, light}});
         mins = Min(mins, corners.back().screen);

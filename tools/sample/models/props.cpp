@@ -41,7 +41,7 @@ Mesh GunInView(void (*add_gun)(Mesh&, const Place&), Place rest, Vec3 muzzle, fl
     const bool flashing = phase > 0 && phase < 0.25f;
     const Place flash = gun.At(muzzle.x - (flashing ? 0 : 3), muzzle.y, muzzle.z).Forward().Sized(flashing ? 1 : 0.05f);
     for (int tongue = 0; tongue < 5; tongue++)
-        mesh.Lathe(flash.Yaw(tongue * 72).Pitch(32), Fire, 4, {{0, 0}, {0.8f, 2}, {0, 6.5f}});
+        mesh.Lathe(flash.Yaw(tongue * 72).Pitch(32), Fire, 4, {{0, 0}, {1, 2.5f}, {0, 8.5f}});
     return mesh;
 }
 
@@ -82,11 +82,11 @@ void AddLauncher(Mesh& mesh, const Place& place) {
 }
 
 Mesh ScatterGunInView(float phase) {
-    return GunInView(AddScatterGun, Place().At(11.5f, -5, -7.4f), {15, 0, 1.6f}, 3, phase);
+    return GunInView(AddScatterGun, Place().At(13, -5.5f, -7.6f), {15, 0, 1.6f}, 3, phase);
 }
 
 Mesh LauncherInView(float phase) {
-    return GunInView(AddLauncher, Place().At(12.5f, -6, -8.8f), {15.5f, 0, 2.2f}, 4, phase);
+    return GunInView(AddLauncher, Place().At(14.5f, -6.5f, -9), {15.5f, 0, 2.2f}, 4, phase);
 }
 
 Mesh ScatterGun() {
@@ -125,7 +125,7 @@ Mesh Breastplate() {
     mesh.Ring(waist.At(0, 0, 4).Sized(0.68f, 1, 1), Brass, 6.7f, 1, 10);
     mesh.Ring(waist.At(0, 0, 18.5f).Sized(0.8f, 1, 1), Brass, 4.2f, 0.9f, 10);
     for (float side : {-1.0f, 1.0f}) {
-        mesh.Lathe(waist.At(0, side * 9, 14.5f).Roll(side * -35), Brass, 8, {{0, 0}, {4.6f, -1}, {3.6f, 2}, {0, 3.6f}});
+        mesh.Lathe(waist.At(0, side * 8.8f, 15).Roll(side * -28), Brass, 8, {{0, 0}, {4, -1}, {3.1f, 1.6f}, {0, 2.8f}});
         mesh.Lathe(waist.At(0, 0, 11.5f).Pitch(side * 90).Yaw(45), Glyph, 4, {{2, 5}, {0, 7.2f}});
     }
     return mesh;
@@ -212,17 +212,17 @@ Mesh Torch(float phase) {
 Mesh Orrery(float phase) {
     const float turn = 360 * phase;
     Mesh mesh;
-    mesh.Ball({}, Fire, 4.6f, 10);
+    mesh.Ball({}, Fire, 5.2f, 12);
     mesh.Lathe({}, Brass, 6, {{0, -26}, {1.6f, -24}, {0.5f, -21}, {0.5f, 21}, {1.6f, 24}, {0, 26}});
     mesh.Ring(Place().Yaw(turn).Roll(90), Brass, 24, 1.1f, 24);
     mesh.Ring(Place().Yaw(turn).Pitch(23), Copper, 23, 1.3f, 24);
     mesh.Ring(Place().Yaw(-turn).Roll(65), Glyph, 21, 0.4f, 24);
     mesh.Gear(Place().At(0, 0, -17).Yaw(-turn), Copper, 5, 8);
-    AddPlanet(mesh, Place().Yaw(4 * turn).Pitch(-8), 7.5f, 1.4f, Red);
-    AddPlanet(mesh, Place().Yaw(2 * turn + 130).Pitch(6), 12, 2.3f, Teal);
+    AddPlanet(mesh, Place().Yaw(4 * turn).Pitch(-8), 8, 1.9f, Red);
+    AddPlanet(mesh, Place().Yaw(2 * turn + 130).Pitch(6), 12.5f, 2.9f, Teal);
 
     const Place outer = Place().Yaw(turn + 250).Pitch(-4);
-    AddPlanet(mesh, outer, 17, 2.5f, Ivory);
+    AddPlanet(mesh, outer, 17, 2.7f, Ivory);
     mesh.Ring(outer.At(17, 0, 0).Roll(25), Brass, 4, 0.35f, 10);
     return mesh;
 }

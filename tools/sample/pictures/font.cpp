@@ -1,8 +1,6 @@
 // Each glyph is a few strokes on a grid: capitals fill rows 0 to 6, and row 7 takes descenders.
 #include "sample/pictures/font.h"
 
-#include "sample/pictures/drawing.h"
-
 namespace sample {
 
 namespace {
@@ -48,28 +46,32 @@ constexpr std::array<std::string_view, UPPER_HALF> GLYPHS = {
 };
 // clang-format on
 
-void Plot(Canvas& canvas, const Path& path, int offset, Ramp ramp) {
+void Plot(Canvas& canvas, const Path& path, Ramp ramp, float light) {
     Vec3 from = path[0];
     for (Vec3 to : path) {
         const float steps = std::max({std::abs(to.x - from.x), std::abs(to.y - from.y), 1.0f});
         for (int step = 0; step <= steps; step++) {
             const Vec3 point = Lerp(from, to, step / steps);
-            const int x = static_cast<int>(std::lround(point.x)) + offset,
-                      y = static_cast<int>(std::lround(point.y)) + offset;
+            const int x = static_cast<int>(std::lround(point.x)), y = static_cast<int>(std::lround(point.y));
             if (canvas.Contains(x, y))
-                canvas.At(x, y) = offset > 0 ? Texel(INK) : Texel(Shade(ramp, 1 - 0.022f * y).color);
+                canvas.At(x, y) = Shade(ramp, light * (1 - 0.02f * y)).color;
         }
         from = to;
     }
 }
 
-// With a shadow below and to the right, so that it reads on any background.
+// A shadow, a dim copy that thickens the stems, then the strokes: it reads on any background.
 Canvas Glyph(int code, Ramp ramp) {
+    struct Pass {
+        float x, y, light;
+    };
+    constexpr Pass PASSES[] = {{1, 1, 0}, {0, 1, 0}, {1, 0, 0.45f}, {0, 0, 1}};
     Canvas canvas(GLYPH_SIZE, GLYPH_SIZE);
-    const Shape shape = Strokes(GLYPHS.at(code), 1, 0);
-    for (int offset : {1, 0})
+    for (const Pass& pass : PASSES) {
+        const Shape shape = Strokes(GLYPHS.at(code), 1, 0).Moved(pass.x, pass.y);
         for (const Path& path : shape.paths)
-            Plot(canvas, path, offset, ramp);
+            Plot(canvas, path, ramp, pass.light);
+    }
     return canvas;
 }
 

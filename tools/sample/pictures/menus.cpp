@@ -26,7 +26,7 @@ struct Heading {
 constexpr Heading HEADINGS[] = {
     {"ttl_main", "Main Menu"},
     {"ttl_sgl", "Single Player"},
-    {"ttl_cstm", "Customize Keys"},
+    {"ttl_cstm", "Customize Keys", 248},
     {"p_multi", "Multiplayer"},
     {"p_option", "Options"},
     {"p_load", "Load Game"},
@@ -66,7 +66,7 @@ constexpr HelpPage HELP_PAGES[] = {
     {"The Observatory", nullptr,
      "High in the mountains\nthe star-readers built\na temple, and left it\nto their machines.\n\n"
      "The orrery still turns.\nThe sentinels still\nkeep watch.\n\nFind the way through.",
-     [] { return Orrery(0.1f); }},
+     [] { return Orrery(0.06f); }},
     {"Moving", "W S\nA D\nMouse\nSpace\nC\nShift\n\nTab\nPause\nEscape",
      "forward and back\nstep sideways\nlook around\njump, swim up\nswim down\nrun\n\nshow the score\nstop the "
      "clock\nthis menu"},

@@ -16,8 +16,8 @@ constexpr int CAUSTIC_FRAMES = 32;
 constexpr Color SKY_COLORS[] = {Rgb(0x33566E), Rgb(0x16294A), Rgb(0x0C1734), Rgb(0x080F26), Rgb(0x060A1C)};
 constexpr Color MIST = Rgb(0x22384E);
 constexpr Color MOONLIGHT = Rgb(0xDCEBFA);
-const Vec3 MOON = Normalized({0.62f, 0.45f, 0.62f});
-constexpr float MOON_RADIUS = 0.075f;
+const Vec3 MOON = Normalized({0.66f, 0.45f, 0.52f});
+constexpr float MOON_RADIUS = 0.065f;
 const Vec3 GALAXY_POLE = Normalized({0.75f, -0.5f, -0.35f});
 
 struct SkyFace {
@@ -140,9 +140,10 @@ void DrawObservatory(Drawing& drawing, float x, float y) {
 // Dim, so that the console's text reads on it. The console shows its lower half.
 Drawing Backdrop() {
     Drawing drawing(512, 384);
-    const Vec3 forward = Normalized({0.9f, 0.45f, 0}), right = Cross(forward, {0, 0, 1});
+    // A projection that keeps the moon and the stars round.
     drawing.canvas = Paint(drawing.canvas.width, drawing.canvas.height, [&](float u, float v) {
-        return SkyColor(forward + right * (1.4f * u - 1.1f) + Vec3{0, 0, 0.93f - 1.05f * v}) * 0.62f;
+        const float yaw = 2 - 1.7f * u;
+        return SkyColor({std::cos(yaw), std::sin(yaw), std::sinh(1.03f - 1.275f * v)}) * 0.66f;
     });
     DrawObservatory(drawing, 376, 246);
     const Shape name = Centered(Lettering("ZELVO", 22), 430, 332);
