@@ -3,6 +3,7 @@
 
 #include "sample/audio/audio.h"
 #include "sample/logic/logic.h"
+#include "sample/maps/maps.h"
 #include "sample/models/models.h"
 #include "sample/palette.h"
 #include "sample/pictures/pictures.h"
@@ -47,6 +48,7 @@ Game GenerateGame() {
     AddMusic(game);
     AddScripts(game);
     AddLogic(game);
+    AddMaps(game);
     return game;
 }
 
