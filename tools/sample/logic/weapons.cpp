@@ -84,7 +84,13 @@ const Weapon WEAPONS[] = {
     {2, ITEM_LAUNCHER, ammo_rockets, ITEM_ROCKETS_ICON, 0.9f, MODEL_VIEW_LAUNCHER, SOUND_LAUNCHER_FIRE, FireLauncher},
 };
 
+// What the key menu's "change weapon" sends.
+constexpr int NEXT_WEAPON_IMPULSE = 10;
+
 const Function ObeyImpulse("ObeyImpulse", [] {
+    for (size_t i = 0; i < std::size(WEAPONS); i++)
+        If(self[impulse] == NEXT_WEAPON_IMPULSE && self[weapon] == WEAPONS[i].bit,
+           [&] { self[impulse] = WEAPONS[(i + 1) % std::size(WEAPONS)].impulse; });
     for (const Weapon& kind : WEAPONS)
         If(self[impulse] == kind.impulse && (self[items] & kind.bit), [&] { self[weapon] = kind.bit; });
     self[impulse] = 0;
