@@ -25,6 +25,8 @@ struct zsocket {
     bool canSend = true;
     MessageBuffer<NET_MAX_MESSAGE> receive_buffer; // fragments so far, or the loopback's queue
 
+    zsocket* peer = nullptr; // of a loopback connection
+
     // Of a datagram connection.
     LanSocketDriver* lan_driver = nullptr;
     int lan_socket = -1;
@@ -72,6 +74,10 @@ inline std::string net_tcpip_address, net_ipx_address;
 
 inline cvar hostname{"hostname", "UNNAMED"};
 
+inline bool NET_IsUnnamed() {
+    return hostname.text == std::string_view("UNNAMED");
+}
+
 // Why the last attempt to connect failed. A menu that starts one sets net_return_on_error to be returned to.
 inline FixedString<31> net_return_reason;
 inline bool net_return_on_error = false;
@@ -101,7 +107,8 @@ NetResult NET_GetMessage(zsocket* socket);
 // Whether the previous reliable message has arrived, so that the next may be sent.
 bool NET_ReliableReady(zsocket* socket);
 
-// False when the connection is lost. An unreliable message that is merely dropped counts as sent.
+// False when the connection is lost. A reliable message must wait for NET_ReliableReady; an unreliable one that is
+// merely dropped counts as sent.
 bool NET_SendMessage(zsocket* socket, const sizebuf& message);
 bool NET_SendUnreliable(zsocket* socket, const sizebuf& message);
 

@@ -4,9 +4,10 @@
 #include "net/net.h"
 
 constexpr size_t MAX_LISTED_SERVERS = 8;
+constexpr size_t MAX_SERVER_NAME = 15;
 
 struct ServerListEntry {
-    FixedString<15> name; // unique in the list, without regard to case
+    FixedString<MAX_SERVER_NAME> name; // unique in the list, without regard to case
     FixedString<15> map;
     FixedString<31> address_text; // for `connect`
     int users = 0, max_users = 0;

@@ -1,0 +1,132 @@
+// The server's side of the control packets: it answers queries from anyone, and gives each client a socket of its own.
+#include "core/numbers.h"
+#include "net/datagram.h"
+
+namespace {
+
+// A second request from the same socket within this time is a client that missed the answer.
+constexpr double REPEAT_SECONDS = 2.0;
+
+// So that every reply fits one packet of either LAN driver.
+constexpr size_t MAX_REPLY_TEXT = 500;
+
+// One request, and the way back to its sender.
+struct Request {
+    LanSocketDriver& driver;
+    NetAddress from;
+
+    void Reply(ControlPacket& packet) const { packet.Send(driver, driver.accept_socket, from); }
+};
+
+void PutText(ControlPacket& packet, std::string_view text) {
+    SZ_PutString(packet, text.substr(0, MAX_REPLY_TEXT));
+}
+
+void AnswerServerInfo(const Request& request) {
+    if (InMsg_String() != NET_GAME_NAME)
+        return;
+    const LanSocketDriver& driver = request.driver;
+    const ServerSummary server = net_hooks.describe_server();
+    ControlPacket reply(ctlrep_serverinfo);
+    PutText(reply, driver.format_address(driver.query_socket_address(driver.accept_socket)));
+    PutText(reply, hostname.text);
+    PutText(reply, server.level_name);
+    for (int value : {net_active_count, server.max_clients, NET_PROTOCOL_VERSION})
+        SZ_PutByte(reply, value);
+    request.Reply(reply);
+}
+
+void AnswerPlayerInfo(const Request& request) {
+    const int number = InMsg_Byte();
+    const std::optional<PlayerSummary> player = inmsg_overrun ? std::nullopt : net_hooks.describe_player(number);
+    if (!player)
+        return;
+    ControlPacket reply(ctlrep_playerinfo);
+    SZ_PutByte(reply, number);
+    PutText(reply, player->name);
+    for (int value : {player->colors, player->frags, Com_TruncateToInt(net_clock - player->socket->connect_time)})
+        SZ_PutLong(reply, value);
+    PutText(reply, player->socket->address_text);
+    request.Reply(reply);
+}
+
+// The rules are the server cvars, newest first; a request names the one that it has already.
+void AnswerRuleInfo(const Request& request) {
+    const std::vector<cvar*>& cvars = Cvar_List();
+    auto rule = cvars.rbegin();
+    if (const std::string previous = InMsg_String(); !previous.empty()) {
+        rule = std::find(cvars.rbegin(), cvars.rend(), Cvar_Lookup(previous));
+        if (rule == cvars.rend())
+            return;
+        ++rule;
+    }
+    rule = std::find_if(rule, cvars.rend(), [](const cvar* record) { return record->flags & CVAR_SERVER; });
+
+    ControlPacket reply(ctlrep_ruleinfo);
+    if (rule != cvars.rend()) {
+        PutText(reply, (*rule)->name);
+        PutText(reply, (*rule)->text);
+    }
+    request.Reply(reply);
+}
+
+void Reject(const Request& request, std::string_view reason) {
+    ControlPacket reply(ctlrep_reject);
+    PutText(reply, reason);
+    request.Reply(reply);
+}
+
+void Accept(const Request& request, const zsocket& socket) {
+    ControlPacket reply(ctlrep_accept);
+    SZ_PutLong(reply, request.driver.query_socket_address(socket.lan_socket).port);
+    request.Reply(reply);
+}
+
+const zsocket* FindFreshConnection(const Request& request) {
+    for (const zsocket* socket : net_active_sockets)
+        if (socket->lan_driver == &request.driver && net_clock - socket->connect_time < REPEAT_SECONDS &&
+            request.driver.compare_addresses(socket->address, request.from) == AddressMatch::Equal)
+            return socket;
+    return nullptr;
+}
+
+zsocket* AnswerConnect(const Request& request) {
+    if (InMsg_String() != NET_GAME_NAME)
+        return nullptr;
+    zsocket* socket = nullptr;
+    if (InMsg_Byte() != NET_PROTOCOL_VERSION)
+        Reject(request, "Incompatible version.\n");
+    else if (const zsocket* existing = FindFreshConnection(request))
+        Accept(request, *existing);
+    else if ((socket = Datagram_NewConnection(request.driver, request.from)))
+        Accept(request, *socket);
+    else
+        Reject(request, "Server is full.\n");
+    return socket;
+}
+
+zsocket* Datagram_AcceptOnDriver(LanSocketDriver& driver) {
+    zsocket* accepted = nullptr;
+    Datagram_ForEachControl(driver, driver.accept_socket, [&](const ControlMessage& message) {
+        const Request request{driver, message.from};
+        switch (message.command) {
+        case ctlreq_connect: accepted = AnswerConnect(request); break;
+        case ctlreq_serverinfo: AnswerServerInfo(request); break;
+        case ctlreq_playerinfo: AnswerPlayerInfo(request); break;
+        case ctlreq_ruleinfo: AnswerRuleInfo(request); break;
+        default: break;
+        }
+        return !accepted;
+    });
+    return accepted;
+}
+
+} // namespace
+
+zsocket* Datagram_AcceptNew() {
+    for (LanSocketDriver* driver : lan_drivers)
+        if (driver->accept_socket != NO_SOCKET)
+            if (zsocket* socket = Datagram_AcceptOnDriver(*driver))
+                return socket;
+    return nullptr;
+}
