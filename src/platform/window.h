@@ -20,7 +20,7 @@ void Sys_CloseDisplay();
 std::string Sys_DisplayError();
 
 DisplayMode Sys_DesktopMode();
-std::vector<DisplayMode> Sys_DisplayModes(); // largest first
+std::vector<DisplayMode> Sys_DisplayModes(); // narrowest first, and of one width the tallest first
 
 // The window is centred. Both return false when it cannot be made.
 bool Sys_OpenWindow(const char* title, int width, int height);

@@ -1,14 +1,10 @@
 // The window and its GL context: start-up, the frame's drawable rectangle, and shutdown.
 #pragma once
 
-#include <cstdint>
-#include <span>
-
 // Whether a second texture unit may be used.
 inline bool gl_mtex_available = false;
 
 struct VideoState {
-    bool ready = false;
     bool fullscreen = false;
     bool app_active = false, app_minimized = false;
     bool skip_swap = false; // frames are drawn but not shown
@@ -16,11 +12,11 @@ struct VideoState {
 
 inline VideoState vid;
 
-// Chooses a mode from the command line and "scripts/startup.txt", applies -gamma to the 768 bytes of the palette and
-// loads it, and opens the window. Every failure is fatal.
-void VID_Setup(std::span<uint8_t> palette);
+// Chooses a mode from the command line and "scripts/startup.txt", applies -gamma to host_palette_data and loads it,
+// and opens the window. Every failure is fatal.
+void VID_Setup();
 
-// Nothing unless VID_Setup got as far as the display.
+// Closes whatever VID_Setup got as far as opening.
 void VID_Release();
 
 // Whether a windowed game takes the mouse.

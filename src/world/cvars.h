@@ -15,6 +15,9 @@ inline cvar mod_cityofangels{"mod_cityofangels", "0"};
 inline cvar mod_progs{"mod_progs", "game.dat"};
 inline cvar r_autofluor{"r_autofluor", "2"};
 
+// Registered by the 2D drawing.
+inline cvar gl_particle_limiter{"gl_particle_limiter", "5"};
+
 // Registered by the renderer.
 inline cvar extra_fx{"extra_fx", "1", CVAR_ARCHIVE};
 inline cvar gl_fogenable{"gl_fogenable", "0", CVAR_ARCHIVE};
