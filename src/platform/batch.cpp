@@ -14,6 +14,8 @@ constexpr size_t FLUSH_VERTICES = 16384;
 constexpr GLenum GL_BLEND_FACTORS[] = {
     GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_COLOR};
 
+constexpr GLint GL_TEXTURE_ENVS[] = {GL_REPLACE, GL_MODULATE, GL_DECAL};
+
 struct Vertex {
     float x, y, z;
     float s, t;
@@ -57,7 +59,7 @@ void Apply(const DrawState& state) {
         glBindTexture(GL_TEXTURE_2D, state.texture);
     }
     if (changed(&DrawState::env))
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, state.env == TexEnv::Modulate ? GL_MODULATE : GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_TEXTURE_ENVS[static_cast<int>(state.env)]);
     // The second unit is left alone until a lightmap asks for it: it may not exist.
     if (state.lightmap != (applied ? applied->lightmap : 0))
         ApplyLightmap(state.lightmap);

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 enum class Primitive : uint8_t { Triangles, TriangleStrip, TriangleFan, Quads, Lines, LineStrip, LineLoop };
-enum class TexEnv : uint8_t { Replace, Modulate };
+enum class TexEnv : uint8_t { Replace, Modulate, Decal };
 enum class BlendFactor : uint8_t { Zero, One, SrcColor, OneMinusSrcColor, SrcAlpha, OneMinusSrcAlpha, DstColor };
 
 struct Blend {

@@ -1,14 +1,14 @@
 // The sky: two scrolling layers cut from the map's sky texture, or a box of six pictures; and the weather it brings.
 #pragma once
 
-#include "core/bytes.h"
+#include "resources/pixels.h"
 
 #include <string>
 
 struct Surface;
 
-// Takes the layers from a picture of 256 by 128 texels, each a palette index (1 byte) or RGBA (4).
-void R_UploadSkyLayers(ByteSpan pixels, int bytes_per_texel);
+// Takes the layers from a picture of 256 by 128 texels: the front one is its left half.
+void R_UploadSkyLayers(const PixelView& picture);
 
 // Loads "gfx/env/<name>rt" and the five other faces. An empty name goes back to the layers.
 void R_SelectSkyBox(std::string_view name);

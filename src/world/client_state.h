@@ -17,6 +17,7 @@ struct ClientPersistent {
     ConnectionState state = ConnectionState::Disconnected;
     int signon = 0; // up to SIGNON_COMPLETE
     zsocket* connection = nullptr;
+    int connection_number = 0;   // grows whenever a connection or a demo is closed
     MessageBuffer<1024> message; // goes to the server reliably
     FixedString<2047> spawn_parameters;
 

@@ -5,6 +5,7 @@
 
 // Registered by the client.
 inline cvar chase_active{"chase_active", "0"};
+inline cvar chase_trans{"chase_trans", "0"};
 inline cvar firstperson{"firstperson", "0"};
 inline cvar cl_grenclassic{"cl_grenclassic", "0", CVAR_ARCHIVE};
 inline cvar mod_lsig{"mod_lsig", "0"};

@@ -14,6 +14,23 @@ struct Glide {
     Vec3 from, to;
 };
 
+// The two poses that an alias model is between.
+struct PoseGlide {
+    const Model* model = nullptr; // whose poses they are
+    double start = 0;
+    int from = 0, to = 0;
+};
+
+// Values of `effects3` that change how an entity is drawn.
+enum EntityLook {
+    LOOK_FLICKERING = 25,
+    LOOK_SHATTERED = 26,
+    LOOK_ON_TOP = 32,
+    LOOK_TRAILING = 51, // a weapon that glides after the view
+    LOOK_ON_TOP_IN_SIGHT = 52,
+    LOOK_HIDDEN = 54,
+};
+
 struct ClientEntity {
     // As the server described it. The samples are newest first.
     EntityState baseline;
@@ -33,15 +50,10 @@ struct ClientEntity {
 
     // The renderer's.
     efrag* efrags = nullptr;
-    int visible_stamp = 0;
+    int visible_stamp = 0, drawn_mark = 0; // the scenes in which it was last listed, and last sorted
     int leaf_contents = 0;
     Glide lerp_move, lerp_turn;
-    double lerp_frame_start = 0;
-    float lerp_frame_length = 0;
-    int lerp_pose_from = 0, lerp_pose_to = 0;
-    int md2_prev_frame = 0, md2_cur_frame = 0;
-    double md2_frame_time = 0;
-    const Model* md2_last_model = nullptr;
+    PoseGlide lerp_pose;
     Vec3 light_offset; // the light it was last drawn in
 
     // The effects'.

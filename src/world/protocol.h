@@ -130,6 +130,8 @@ enum Stat {
     MAX_STATS = 32,
 };
 
+enum ItemBit : unsigned { ITEM_INVISIBILITY = 0x80000 };
+
 enum EntityEffect {
     EFFECT_AURA = 0x1,
     EFFECT_MUZZLE_FLASH = 0x2,

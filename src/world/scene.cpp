@@ -3,6 +3,9 @@
 
 namespace {
 
+// Each takes the record of its place in visible_entities.
+std::array<ClientEntity, MAX_VISIBLE_ENTITIES> temp_entities;
+
 DynamicLight& ChooseLight(int key) {
     if (key != 0)
         for (DynamicLight& light : dynamic_lights)
@@ -21,6 +24,15 @@ bool VisibleEntities::Add(ClientEntity& entity) {
         return false;
     entities[count++] = &entity;
     return true;
+}
+
+ClientEntity* CL_AllocTempEntity() {
+    const size_t place = visible_entities.All().size();
+    if (place == temp_entities.size())
+        return nullptr;
+    ClientEntity& entity = temp_entities[place] = {};
+    visible_entities.Add(entity);
+    return &entity;
 }
 
 DynamicLight& CL_NewDynamicLight(int key) {

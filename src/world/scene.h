@@ -29,6 +29,9 @@ private:
 
 inline VisibleEntities visible_entities;
 
+// A cleared entity that is in visible_entities, and lasts until that is cleared; null when it is full.
+ClientEntity* CL_AllocTempEntity();
+
 constexpr Vec3 DEFAULT_LIGHT_COLOR{1, 0.5f, 0.25f};
 
 struct DynamicLight {

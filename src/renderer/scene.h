@@ -1,0 +1,26 @@
+// One pass over the level: the world, and everything in it in an order that lets translucent things blend.
+#pragma once
+
+#include "renderer/camera.h"
+
+#include <span>
+
+struct ClientEntity;
+struct Surface;
+
+// For r_speeds.
+struct SceneStats {
+    int world_polys = 0, entity_polys = 0;
+};
+inline SceneStats scene_stats;
+
+// Draws what view_def shows. With a flip it is a reflection: the leaves that the real view marked stay marked, and
+// nothing moves on. Returns the mirror surfaces that were left open, which are valid until the next call.
+std::span<const Surface* const> R_DrawScene(ViewFlip flip);
+
+// Replaces an alpha or a scale that is unset or out of range with 1.
+void R_SettleAlphaAndScale(ClientEntity& entity);
+
+// The visible entities that have a model, each once, from far to near; equals keep their order in the list, and one
+// at the very eye is left out. Settles their alpha and scale, and finds their leaf contents. Valid until the next call.
+std::span<ClientEntity* const> R_PrepareVisibleEntities();
