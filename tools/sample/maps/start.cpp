@@ -107,8 +107,8 @@ void AddDome(const Site& site) {
     site.Add(ColumnBrush(UP * (DRUM + RADIUS - 4), 14, 1, 64, 4, CRYSTAL), BrushRole::Ornament);
 
     // The telescope looks out over the court, to one side.
-    const Site mount = site.At(UP * (DRUM + 60), 205);
-    const Vec3 aim = Normalized({0, 1, 0.55f}), across = Cross(EAST, aim);
+    const Site mount = site.At(UP * (DRUM + 60), 65);
+    const Vec3 aim = Normalized({0, 1, 0.33f}), across = Cross(EAST, aim);
     for (const auto& [start, length, radius] : {std::array{160.0f, 170.0f, 24.0f}, std::array{330.0f, 28.0f, 31.0f}}) {
         std::vector<Vec3> outline;
         for (int i = 0; i < 8; i++)
@@ -116,7 +116,7 @@ void AddDome(const Site& site) {
         mount.Add(formats::PrismBrush(outline, aim * length, BRASS), BrushRole::Ornament);
     }
     for (const float x : {-150.0f, 150.0f})
-        site.Light({x, -RADIUS - 20, DRUM + 40}, FIRE_LIGHT, 150, 380);
+        site.Light({x, RADIUS + 20, DRUM + 40}, FIRE_LIGHT, 150, 380);
 }
 
 // A round star chart with a brass rim, hung on a wall by its centre.
@@ -196,8 +196,12 @@ void AddCourt(const Site& world) {
 }
 
 void AddMirror(const Site& wall) {
-    wall.Block({-72, 0, 0}, {72, 4, 152}, BRASS);
-    wall.Ornament({-64, 0, 16}, {64, 6, 144}, MIRROR.At({64, 0, 144}));
+    // Each face of a mirror costs a whole scene; as structure, the glass is not cut up by the ornaments around it.
+    wall.Add(BoxBrush({-64, 0, 16}, {64, 20, 144}, BRASS).Paint(NORTH, MIRROR.At({64, 0, 144})), BrushRole::Structure);
+    for (const float x : {-72.0f, 64.0f})
+        wall.Block({x, 0, 0}, {x + 8, 24, 152}, BRASS);
+    wall.Block({-64, 0, 0}, {64, 24, 16}, BRASS);
+    wall.Ornament({-64, 0, 144}, {64, 24, 152}, BRASS);
 }
 
 void AddOrrery(const Site& site) {
@@ -285,7 +289,10 @@ void AddLavaChannel(const Site& forge) {
     for (const float side : {-1.0f, 1.0f}) {
         forge.Block({side * 56 - 6, 244, -12}, {side * 56 + 6, 492, 24}, BRASS);
         const Site wall = forge.At({side * 320, 368, 0}, side * 90);
-        wall.Ornament({-40, 0, -40}, {40, 8, 208}, LAVA_FALL);
+        wall.Add(BoxBrush({-40, 0, -40}, {40, 8, 208}, LAVA_FALL)
+                     .Cut({1, 0, 1}, {20, 0, 208})
+                     .Cut({-1, 0, 1}, {-20, 0, 208}),
+                 BrushRole::Ornament);
         AddArch(wall, {40, 168, 0, 16}, 168, STONE_WALL);
         for (const float x : {-52.0f, 40.0f})
             wall.Ornament({x, 0, -80}, {x + 12, 20, 168}, SANDSTONE);
@@ -309,6 +316,8 @@ void AddForge(const Site& forge) {
         forge.Ornament({side * 104 - 10, 0, HEIGHT - 20}, {side * 104 + 10, 800, HEIGHT}, TIMBER.Turned(90));
         AddBand(forge.At({side * 320, 400, 0}, side * 90), 400, 240, 6, MOULDING);
         AddTorch(forge.At({side * 150, 0, 104}));
+        AddBrazier(forge.At({side * 176, 150, 0}));
+        forge.Light({side * 120, 368, 120}, LAVA_LIGHT, 110, 420);
         AddBanner(forge.At({side * 140, 800, 340}, 180));
         AddTorch(forge.At({side * 96, 672, 96}, 180));
     }

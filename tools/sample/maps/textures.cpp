@@ -375,8 +375,8 @@ struct RuneFrame {
 };
 
 constexpr RuneFrame RUNE_FRAMES[] = {
-    {"+0rune", 6, 0.4f},  {"+1rune", 6, 0.55f},   {"+2rune", 6, 0.8f},   {"+3rune", 6, 1},   {"+4rune", 6, 0.8f},
-    {"+5rune", 6, 0.55f}, {"+0button", 3, 0.25f}, {"+1button", 3, 0.5f}, {"+abutton", 3, 1},
+    {"+0rune", 5, 0.4f},  {"+1rune", 5, 0.55f},   {"+2rune", 5, 0.8f},   {"+3rune", 5, 1},   {"+4rune", 5, 0.8f},
+    {"+5rune", 5, 0.55f}, {"+0button", 3, 0.25f}, {"+1button", 3, 0.5f}, {"+abutton", 3, 1},
 };
 
 constexpr std::string_view SCRIPTS = R"(conduit
