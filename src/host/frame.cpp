@@ -11,6 +11,8 @@
 #include "net/net.h"
 #include "platform/clock.h"
 #include "platform/terminal.h"
+#include "server/level.h"
+#include "server/server.h"
 #include "world/client_state.h"
 
 namespace {
@@ -64,7 +66,10 @@ void PrintSpeeds(double before_graphics, double after_graphics) {
 
 void Host_RunFrameInner() {
     Cbuf_RunLines();
+    NET_Service();
     Host_QueueConsoleInput();
+    if (sv_state.active)
+        Host_RunServerTick();
     host_frame_clock += host_frame_seconds;
 
     const double before_graphics = Sys_Seconds();
@@ -76,6 +81,7 @@ void Host_RunFrameInner() {
 
 void RecoverFromError(const char* text) {
     Con_Write("Host_Error: %s\n", text);
+    Host_ShutdownServer(false);
     if (sys_dedicated_mode)
         Sys_Fatal("Host_Error: %s\n", text);
     cl_persist.demo_index = -1;
@@ -83,6 +89,7 @@ void RecoverFromError(const char* text) {
 
 void RecoverFromEndGame(const char* text) {
     Con_DevWrite("Host_EndGame: %s\n", text);
+    Host_ShutdownServer(false);
     if (sys_dedicated_mode)
         Sys_Fatal("Host_EndGame: %s\n", text);
 }

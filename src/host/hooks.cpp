@@ -1,11 +1,61 @@
 // Every call that goes upward through the layers, in one place.
 #include "host/host.h"
 
+#include "client/client.h"
+#include "client/hud/center_print.h"
+#include "client/screen.h"
 #include "core/hooks.h"
+#include "renderer/draw.h"
 #include "renderer/sky.h"
 #include "resources/hooks.h"
+#include "server/clients.h"
+#include "server/hooks.h"
+#include "server/progs/edict.h"
+
+namespace {
+
+ServerSummary DescribeServer() {
+    return {sv_state.active, sv_state.name.c_str(), sv_persist.max_clients, sv_persist.slot_limit};
+}
+
+std::optional<PlayerSummary> DescribePlayer(int number) {
+    for (const ClientSlot& slot : SV_Slots()) {
+        if (slot.active && number-- == 0)
+            return {{slot.name.c_str(), slot.colors, Com_TruncateToInt(slot.player->fields.frags), slot.socket}};
+    }
+    return std::nullopt;
+}
+
+void AnnounceCvar(const cvar& changed) {
+    if (sv_state.active)
+        SV_PrintToAll("\"%s\" changed to \"%s\"\n", changed.name, changed.text);
+}
+
+void ConnectToServer() {
+    core_hooks.announce_cvar = AnnounceCvar;
+    net_hooks.describe_server = DescribeServer;
+    net_hooks.describe_player = DescribePlayer;
+    net_hooks.set_max_clients = [](int count) { sv_persist.max_clients = count; };
+}
+
+void ConnectServerToLocalClient() {
+    server_hooks.begin_loading = [](std::string_view level_name) {
+        Draw_SelectMapshot(level_name);
+        SCR_ClearCenterMessage();
+    };
+    server_hooks.close_connection = [] {
+        SCR_LeaveLoadingScreen();
+        CL_CloseConnection();
+    };
+    server_hooks.center_print = SCR_SetCenterMessage;
+}
+
+} // namespace
 
 void Host_ConnectHooks() {
+    ConnectToServer();
+    if (!sys_dedicated_mode)
+        ConnectServerToLocalClient();
     resource_hooks.clear_sky_box = [] { R_SelectSkyBox(""); };
     resource_hooks.select_sky_box = R_SelectSkyBox;
     resource_hooks.upload_sky_layers = R_UploadSkyLayers;

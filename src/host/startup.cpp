@@ -9,10 +9,12 @@
 #include "core/file_system.h"
 #include "core/host_state.h"
 #include "core/hunk.h"
+#include "host/commands.h"
 #include "host/cvars.h"
 #include "resources/model.h"
 #include "resources/wad.h"
 #include "server/progs/progs.h"
+#include "server/server.h"
 #include "world/client_state.h"
 
 #include <utility>
@@ -43,10 +45,11 @@ std::span<uint8_t> UsableMemory(std::span<uint8_t> block) {
 }
 
 void Host_RegisterVariables() {
-    Cmd_AddCommand("quit", Sys_LeaveProgram);
+    Host_RegisterCommands();
     Cvar_RegisterVariables({&show_fps, &max_fps, &host_framerate, &host_speeds, &slowmo, &sys_ticrate, &serverprofile,
                             &fraglimit, &timelimit, &teamplay, &samelevel, &noexit, &developer, &skill, &deathmatch,
                             &coop, &pausable, &temp1, &debug_textures});
+    Host_SetupClientSlots();
 }
 
 void Host_WriteConfig() {
@@ -60,7 +63,6 @@ void Host_WriteConfig() {
 
 void Host_Init(const HostParams& params) {
     const std::span<uint8_t> memory = UsableMemory(params.memory);
-    cl_persist.state = sys_dedicated_mode ? ConnectionState::Dedicated : ConnectionState::Disconnected;
     Host_ConnectHooks();
 
     Memory_Init(memory);
@@ -71,6 +73,8 @@ void Host_Init(const HostParams& params) {
     Con_Setup();
     PR_RegisterCommands();
     Mod_Setup();
+    NET_Init();
+    SV_Setup();
 
     Con_Write("Exe: 18:39:19 Sep 19 2002\n");
     Con_Write("%4.1f megabyte heap\n", Megabytes(memory));
@@ -88,4 +92,5 @@ void Host_Close() {
     if (std::exchange(host_shutting_down, true))
         return Sys_ConsoleWrite("recursive shutdown\n");
     Host_WriteConfig();
+    NET_Stop();
 }

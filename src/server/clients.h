@@ -12,6 +12,13 @@ void SV_SendConnectInfo(ClientSlot& slot);
 // Removes host_client. After a crash neither the client nor the game logic is told.
 void SV_RemoveClient(bool crash);
 
+// Sends a message reliably to every active client, past their own messages, and waits up to five seconds for it to
+// arrive. Returns the number of clients that it did not reach.
+int SV_SendToAllNow(const sizebuf& message);
+
+// Sends what is pending and a goodbye, and removes every client.
+void SV_RemoveAllClients(bool crash);
+
 // To host_client: console text, console commands, and console commands sent as svc_rexec. At most 1023 characters.
 [[gnu::format(printf, 1, 2)]] void SV_PrintToClient(const char* format, ...);
 [[gnu::format(printf, 1, 2)]] void SV_StuffToClient(const char* format, ...);

@@ -13,7 +13,7 @@ void SpawnServer(std::string_view level_name);
 // Before a level change: keeps the game logic's flags and each client's spawn parameters.
 void SV_CollectSpawnParms();
 
-// Says goodbye to every client and ends the level. After a crash the game logic is not told of their leaving.
+// Says goodbye to every client and ends the level, if one runs. The game logic is not told of their leaving.
 void Host_ShutdownServer(bool crash);
 
 // Frees the level's memory, and forgets the server's and the client's records that point into it.

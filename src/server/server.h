@@ -3,6 +3,7 @@
 
 #include "core/message.h"
 #include "core/text.h"
+#include "net/net.h"
 #include "world/protocol.h"
 
 #include <bitset>
@@ -10,11 +11,9 @@
 
 struct edict;
 struct Model;
-struct zsocket;
 
 constexpr float ENGINE_VERSION = 1.09f;
 
-constexpr int MAX_DATAGRAM = 1024;
 constexpr int MAX_SIGNON = 65536; // half of it holds the baselines of a full level
 constexpr int NUM_SPAWN_PARAMETERS = 16;
 constexpr int NUM_PING_SAMPLES = 16;
@@ -69,9 +68,6 @@ struct ServerState {
     std::array<Model*, MAX_MODELS> models{};
     std::array<std::string, MAX_LIGHTSTYLES> light_styles;
 
-    int edict_count = 0; // the highest number in the game, plus 1
-    edict* edicts = nullptr;
-
     ForgivingBuffer<MAX_DATAGRAM> datagram;         // this frame's events, for every client whose frame has room
     ForgivingBuffer<MAX_MSGLEN> reliable_broadcast; // copied into every client's message
     SignonBuffer signon;
@@ -82,8 +78,8 @@ using SpawnParameters = std::array<float, NUM_SPAWN_PARAMETERS>;
 
 struct ClientSlot {
     bool active = false;            // holds a connection
+    bool entered = false;           // has sent `spawn` in this level, so the game logic knows of it
     bool spawned = false;           // has sent `begin`: it is sent frames, and moves its player
-    bool drop_asap = false;         // is removed at the next send
     bool send_signon = false;       // is signing on, and a reliable message is due
     std::optional<int> signon_sent; // bytes of the sign-on buffer, while that is going out
     double last_heard = 0;          // real time of the last reliable message or keep-alive
@@ -126,6 +122,9 @@ inline std::span<ClientSlot> SV_Slots() {
 inline int SV_SlotIndex(const ClientSlot& slot) {
     return static_cast<int>(&slot - sv_persist.clients);
 }
+
+// The level stands still while it is paused, and in a one-player game while the keys go to the console or a menu.
+bool SV_IsRunning();
 
 // Registers the server's cvars.
 void SV_Setup();

@@ -1,0 +1,35 @@
+// The table of the host's commands.
+#include "host/commands.h"
+
+#include "client/client.h"
+#include "client/cvars.h"
+#include "core/command.h"
+#include "resources/model.h"
+
+void Host_RegisterCommands() {
+    Cmd_AddCommands({
+        {"status", Host_StatusCommand},    {"quit", Host_QuitCommand},
+        {"god", Host_GodCommand},          {"notarget", Host_NotargetCommand},
+        {"fly", Host_FlyCommand},          {"map", Host_MapCommand},
+        {"restart", Host_RestartCommand},  {"changelevel", Host_ChangelevelCommand},
+        {"connect", Host_ConnectCommand},  {"reconnect", Host_ReconnectCommand},
+        {"name", Host_NameCommand},        {"noclip", Host_NoclipCommand},
+        {"version", Host_VersionCommand},  {"say", Host_SayCommand},
+        {"say_team", Host_SayTeamCommand}, {"tell", Host_TellCommand},
+        {"color", Host_ColorCommand},      {"kill", Host_KillCommand},
+        {"pause", Host_PauseCommand},      {"spawn", Host_SpawnCommand},
+        {"begin", Host_BeginCommand},      {"prespawn", Host_PrespawnCommand},
+        {"kick", Host_KickCommand},        {"ping", Host_PingCommand},
+        {"load", Host_LoadCommand},        {"save", Host_SaveCommand},
+        {"give", Host_GiveCommand},        {"mcache", Mod_McacheCommand},
+        {"zcexec", Host_ZcexecCommand},
+    });
+    Cvar_RegisterVariable(demopause);
+}
+
+bool Host_ForwardIfLocal() {
+    if (cmd_origin != CommandOrigin::Local)
+        return false;
+    Cmd_SendToServer();
+    return true;
+}

@@ -1,0 +1,49 @@
+// The host's console commands. A player's command forwards itself to the server when it is typed, and acts on
+// host_client when it arrives there.
+#pragma once
+
+void Host_RegisterCommands();
+
+// Forwards a line that was typed here, and says whether it did.
+bool Host_ForwardIfLocal();
+
+// Closes the client's connection and stops the server, whichever of them there is.
+void Host_LeaveGame();
+
+// Starting, changing, joining and leaving a game.
+void Host_QuitCommand();
+void Host_StatusCommand();
+void Host_MapCommand();
+void Host_RestartCommand();
+void Host_ChangelevelCommand();
+void Host_ConnectCommand();
+void Host_ReconnectCommand();
+void Host_VersionCommand();
+void Host_ZcexecCommand();
+
+// The stages of a client's sign-on.
+void Host_PrespawnCommand();
+void Host_SpawnCommand();
+void Host_BeginCommand();
+
+// Players.
+void Host_NameCommand();
+void Host_ColorCommand();
+void Host_SayCommand();
+void Host_SayTeamCommand();
+void Host_TellCommand();
+void Host_KillCommand();
+void Host_PauseCommand();
+void Host_PingCommand();
+void Host_KickCommand();
+
+// A player's cheats, which do nothing in deathmatch.
+void Host_GodCommand();
+void Host_NotargetCommand();
+void Host_FlyCommand();
+void Host_NoclipCommand();
+void Host_GiveCommand();
+
+// Save games.
+void Host_SaveCommand();
+void Host_LoadCommand();

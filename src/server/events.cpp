@@ -1,0 +1,74 @@
+// The level datagram and the events that the engine writes into it.
+#include "server/events.h"
+
+#include "core/console.h"
+#include "core/error.h"
+#include "server/progs/edict.h"
+#include "server/server.h"
+
+namespace {
+
+constexpr int MAX_EVENT_SIZE = 16;
+constexpr int MAX_ATTENUATION = 4;
+constexpr float DIRECTION_STEPS = 16;
+
+bool DatagramIsFull() {
+    return sv_state.datagram.Room() < MAX_EVENT_SIZE;
+}
+
+void CheckSound(int channel, int volume, float attenuation) {
+    if (volume < 0 || volume > UINT8_MAX)
+        Sys_Fatal("SV_StartSound: volume = %i", volume);
+    if (!(attenuation >= 0 && attenuation <= MAX_ATTENUATION))
+        Sys_Fatal("SV_StartSound: attenuation = %f", attenuation);
+    if (channel < 0 || channel >= SOUND_CHANNELS_PER_ENTITY)
+        Sys_Fatal("SV_StartSound: channel = %i", channel);
+}
+
+} // namespace
+
+void SV_ResetDatagram() {
+    SZ_Reset(sv_state.datagram);
+    sv_state.datagram.overflowed = false;
+}
+
+void SV_AppendToDatagram(ByteSpan message) {
+    if (!DatagramIsFull() && std::ssize(message) <= sv_state.datagram.Room())
+        SZ_AppendBytes(sv_state.datagram, message);
+}
+
+void SV_StartSound(const edict& entity, int channel, std::string_view sound_name, int volume, float attenuation) {
+    CheckSound(channel, volume, attenuation);
+    if (DatagramIsFull())
+        return;
+    const int index = sv_state.precached_sounds.Find(sound_name).value_or(0);
+    if (index == 0) {
+        Con_Write("SV_StartSound: %s not precacheed\n", std::string(sound_name).c_str());
+        return;
+    }
+
+    const int mask = (volume != DEFAULT_SOUND_VOLUME ? SOUND_HAS_VOLUME : 0) |
+                     (attenuation != DEFAULT_SOUND_ATTENUATION ? SOUND_HAS_ATTENUATION : 0);
+    sizebuf& out = sv_state.datagram;
+    SZ_PutByte(out, svc_sound);
+    SZ_PutByte(out, mask);
+    if (mask & SOUND_HAS_VOLUME)
+        SZ_PutByte(out, volume);
+    if (mask & SOUND_HAS_ATTENUATION) // the greatest attenuation must not wrap round to none
+        SZ_PutByte(out, std::min<int>(static_cast<int>(attenuation * ATTENUATION_STEPS), UINT8_MAX));
+    SZ_PutShort(out, NUM_FOR_EDICT(entity) * SOUND_CHANNELS_PER_ENTITY + channel);
+    SZ_PutByte(out, index);
+    SZ_PutPoint(out, entity.fields.Center());
+}
+
+void SV_SendParticle(Vec3 origin, Vec3 direction, int color, int count) {
+    if (DatagramIsFull())
+        return;
+    sizebuf& out = sv_state.datagram;
+    SZ_PutByte(out, svc_particle);
+    SZ_PutPoint(out, origin);
+    for (int axis = 0; axis < 3; axis++)
+        SZ_PutChar(out, static_cast<int>(Com_Clamp<float>(direction[axis] * DIRECTION_STEPS, INT8_MIN, INT8_MAX)));
+    SZ_PutByte(out, count);
+    SZ_PutByte(out, color);
+}

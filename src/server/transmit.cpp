@@ -1,0 +1,171 @@
+// Frames, reliable messages and keep-alives, and the pass over the entities that ends a tick.
+#include "server/transmit.h"
+
+#include "core/host_state.h"
+#include "server/clients.h"
+#include "server/progs/edict.h"
+#include "server/snapshot.h"
+
+#include <utility>
+
+namespace {
+
+constexpr double KEEP_ALIVE_SECONDS = 5;
+constexpr float FADE_OUT_MODE = 23, FADE_STEP = 0.01f, FADE_END = 0.02f;
+
+// However often a name, a colour or the pause changed during the tick, the clients are told once.
+void AnnounceChanges(sizebuf& out) {
+    for (ClientSlot& slot : SV_Slots()) {
+        const int frags = Com_TruncateToInt(slot.player->fields.frags);
+        if (std::exchange(slot.last_sent_frags, frags) != frags)
+            SV_WriteFrags(out, slot);
+        if (std::exchange(slot.name_changed, false))
+            SV_WriteName(out, slot);
+        if (std::exchange(slot.colors_changed, false))
+            SV_WriteColors(out, slot);
+    }
+    if (std::exchange(sv_state.pause_changed, false)) {
+        SZ_PutByte(out, svc_setpause);
+        SZ_PutByte(out, sv_state.paused);
+    }
+}
+
+void PropagateReliable() {
+    MessageBuffer<MAX_MSGLEN> changes;
+    AnnounceChanges(changes);
+
+    // What is left after an overflow may start in the middle of a command.
+    sizebuf& broadcast = sv_state.reliable_broadcast;
+    if (std::exchange(broadcast.overflowed, false))
+        SZ_Reset(broadcast);
+
+    for (ClientSlot& slot : SV_Slots()) {
+        if (slot.active) {
+            SZ_AppendBytes(slot.message, changes.Contents());
+            SZ_AppendBytes(slot.message, broadcast.Contents());
+        }
+    }
+    SZ_Reset(broadcast);
+}
+
+// The senders return false when the connection is lost.
+bool SendFrame(const ClientSlot& slot) {
+    MessageBuffer<MAX_DATAGRAM> frame;
+    SZ_PutByte(frame, svc_time);
+    SZ_PutFloat(frame, static_cast<float>(sv_state.time));
+    SV_WritePlayerState(*slot.player, frame);
+    SV_WriteEntityUpdates(*slot.player, frame);
+    if (!sv_state.datagram.overflowed && sv_state.datagram.length < frame.Room())
+        SZ_AppendBytes(frame, sv_state.datagram.Contents());
+    return NET_SendUnreliable(slot.socket, frame);
+}
+
+bool KeepAlive(ClientSlot& slot) {
+    if (host_real_seconds - slot.last_heard <= KEEP_ALIVE_SECONDS)
+        return true;
+    slot.last_heard = host_real_seconds;
+    MessageBuffer<1> nop;
+    SZ_PutByte(nop, svc_nop);
+    return NET_SendUnreliable(slot.socket, nop);
+}
+
+// Adds as many whole commands of the sign-on buffer as fit, and after the last the next stage. False when a piece
+// cannot be sent at all, because game logic wrote more than a message holds in one go.
+bool AppendSignon(ClientSlot& slot) {
+    constexpr int STAGE_SIZE = 2;
+    const SignonBuffer& signon = sv_state.signon;
+    const int from = *slot.signon_sent;
+    int to = std::min(signon.length, from + slot.message.Room() - STAGE_SIZE);
+    while (to > from && to < signon.length && !signon.cuts[static_cast<size_t>(to)])
+        to--;
+    if (to <= from && to < signon.length)
+        return slot.message.length > 0;
+
+    SZ_AppendBytes(slot.message, signon.Contents().first(static_cast<size_t>(to)).subspan(static_cast<size_t>(from)));
+    slot.signon_sent = to;
+    if (to == signon.length) {
+        slot.signon_sent.reset();
+        SZ_PutByte(slot.message, svc_signonnum);
+        SZ_PutByte(slot.message, 2);
+    }
+    return true;
+}
+
+bool SendReliable(ClientSlot& slot) {
+    if (slot.message.overflowed)
+        return false;
+    if ((slot.message.length == 0 && !slot.signon_sent) || !NET_ReliableReady(slot.socket))
+        return true;
+    if (slot.signon_sent && !AppendSignon(slot))
+        return false;
+
+    const bool sent = NET_SendMessage(slot.socket, slot.message);
+    SZ_Reset(slot.message);
+    slot.last_heard = host_real_seconds;
+    slot.send_signon = slot.signon_sent.has_value();
+    return sent;
+}
+
+bool SendTo(ClientSlot& slot) {
+    if (slot.spawned)
+        return SendFrame(slot) && SendReliable(slot);
+    return slot.send_signon ? SendReliable(slot) : KeepAlive(slot);
+}
+
+void Fade(edict& entity) {
+    const float alpha = ED_GetExtra(entity, ExtraField::Alpha);
+    if (alpha == 0)
+        ED_SetExtra(entity, ExtraField::Alpha, 1);
+    else if (alpha > FADE_END)
+        ED_SetExtra(entity, ExtraField::Alpha, alpha - FADE_STEP);
+    else
+        ED_Release(entity);
+}
+
+// Counts the frame down to the lowest, and starts again from the highest.
+void Animate(edict& entity, float highest) {
+    const float lowest = std::trunc(ED_GetExtra(entity, ExtraField::AutoanimagicLowframe));
+    float& frame = entity.fields.frame;
+    frame = lowest >= frame ? highest : frame - 1;
+}
+
+void EndFrameEntities() {
+    for (edict& entity : ED_InUse(1)) {
+        entity.fields.effects.Clear(EFFECT_MUZZLE_FLASH);
+        if (ED_GetExtra(entity, ExtraField::FadeMode) == FADE_OUT_MODE && ED_HasExtraField(ExtraField::Alpha))
+            Fade(entity);
+        if (const float highest = ED_GetExtra(entity, ExtraField::Autoanimagic); highest != 0)
+            Animate(entity, highest);
+    }
+}
+
+} // namespace
+
+void SV_TransmitToClients() {
+    PropagateReliable();
+    for (ClientSlot& slot : SV_Slots()) {
+        if (slot.active && !SendTo(slot)) {
+            const ServedClient served(slot);
+            SV_RemoveClient(true);
+        }
+    }
+    EndFrameEntities();
+}
+
+void SV_WriteName(sizebuf& out, const ClientSlot& slot) {
+    SZ_PutByte(out, svc_updatename);
+    SZ_PutByte(out, SV_SlotIndex(slot));
+    SZ_PutString(out, slot.name);
+}
+
+void SV_WriteFrags(sizebuf& out, const ClientSlot& slot) {
+    SZ_PutByte(out, svc_updatefrags);
+    SZ_PutByte(out, SV_SlotIndex(slot));
+    SZ_PutShort(out, slot.last_sent_frags);
+}
+
+void SV_WriteColors(sizebuf& out, const ClientSlot& slot) {
+    SZ_PutByte(out, svc_updatecolors);
+    SZ_PutByte(out, SV_SlotIndex(slot));
+    SZ_PutByte(out, slot.colors);
+}
