@@ -1,0 +1,14 @@
+// The server's one-shot events: impacts, explosions, beams, weather and particle sprays.
+#pragma once
+
+// At the client's start-up. A missing bolt model ends the program.
+void CL_PrecacheTempEntityAssets();
+
+// Reads svc_temp_entity from its type byte on. An unknown type or a missing beam model is a Host_Error.
+void CL_ParseTEnt();
+
+// Reads the payload of svc_particle.
+void R_ReadParticleMessage();
+
+// At a new level: forgets the beams, the timed emitters and the flares.
+void CL_ClearEffects();
