@@ -12,10 +12,6 @@ constexpr int MAX_EVENT_SIZE = 16;
 constexpr int MAX_ATTENUATION = 4;
 constexpr float DIRECTION_STEPS = 16;
 
-bool DatagramIsFull() {
-    return sv_state.datagram.Room() < MAX_EVENT_SIZE;
-}
-
 void CheckSound(int channel, int volume, float attenuation) {
     if (volume < 0 || volume > UINT8_MAX)
         Sys_Fatal("SV_StartSound: volume = %i", volume);
@@ -32,14 +28,18 @@ void SV_ResetDatagram() {
     sv_state.datagram.overflowed = false;
 }
 
+bool SV_IsDatagramFull() {
+    return sv_state.datagram.Room() < MAX_EVENT_SIZE;
+}
+
 void SV_AppendToDatagram(ByteSpan message) {
-    if (!DatagramIsFull() && std::ssize(message) <= sv_state.datagram.Room())
+    if (!SV_IsDatagramFull() && std::ssize(message) <= sv_state.datagram.Room())
         SZ_AppendBytes(sv_state.datagram, message);
 }
 
 void SV_StartSound(const edict& entity, int channel, std::string_view sound_name, int volume, float attenuation) {
     CheckSound(channel, volume, attenuation);
-    if (DatagramIsFull())
+    if (SV_IsDatagramFull())
         return;
     const int index = sv_state.precached_sounds.Find(sound_name).value_or(0);
     if (index == 0) {
@@ -62,7 +62,7 @@ void SV_StartSound(const edict& entity, int channel, std::string_view sound_name
 }
 
 void SV_SendParticle(Vec3 origin, Vec3 direction, int color, int count) {
-    if (DatagramIsFull())
+    if (SV_IsDatagramFull())
         return;
     sizebuf& out = sv_state.datagram;
     SZ_PutByte(out, svc_particle);
