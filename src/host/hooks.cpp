@@ -47,7 +47,7 @@ void ConnectServerToLocalClient() {
         SCR_LeaveLoadingScreen();
         CL_CloseConnection();
     };
-    server_hooks.center_print = SCR_SetCenterMessage;
+    server_hooks.center_print = [](std::string_view text) { SCR_SetCenterMessage(text); };
 }
 
 } // namespace
