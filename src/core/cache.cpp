@@ -26,6 +26,11 @@ struct alignas(HUNK_ALIGNMENT) CacheBlock {
 std::vector<CacheBlock*> blocks; // in address order
 uint64_t use_count = 0;
 
+int64_t SizeWithHeader(int64_t size) {
+    constexpr int64_t ALIGNMENT = HUNK_ALIGNMENT;
+    return (size + int64_t{sizeof(CacheBlock)} + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+}
+
 CacheBlock& BlockOf(const CacheHandle& handle) {
     return *(static_cast<CacheBlock*>(handle.data) - 1);
 }
@@ -75,8 +80,7 @@ void* Cache_Alloc(CacheHandle& handle, int64_t size) {
         Sys_Fatal("Cache_Alloc: allready allocated");
     if (size <= 0)
         Sys_Fatal("Cache_Alloc: size %" PRIi64, size);
-    constexpr int64_t ALIGNMENT = HUNK_ALIGNMENT;
-    size = (size + int64_t{sizeof(CacheBlock)} + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+    size = SizeWithHeader(size);
 
     uint8_t* room = nullptr;
     while (!(room = FindRoom(size))) {
@@ -87,6 +91,10 @@ void* Cache_Alloc(CacheHandle& handle, int64_t size) {
     }
     Place(room, {size, &handle, ++use_count});
     return handle.data;
+}
+
+bool Cache_CanHold(int64_t size) {
+    return SizeWithHeader(size) <= std::ssize(Hunk_FreeSpace());
 }
 
 void* Cache_Touch(CacheHandle& handle) {

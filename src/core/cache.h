@@ -16,6 +16,9 @@ void Cache_Setup();
 // Uninitialised memory aligned to HUNK_ALIGNMENT. A size that can never fit is fatal.
 void* Cache_Alloc(CacheHandle& handle, int64_t size);
 
+// Whether Cache_Alloc would succeed, if it evicted everything.
+bool Cache_CanHold(int64_t size);
+
 // The data, now the most recently used; null when it is gone.
 void* Cache_Touch(CacheHandle& handle);
 

@@ -1,0 +1,32 @@
+// The ring that the mixer writes into, and the device that plays it.
+#pragma once
+
+#include "platform/audio.h"
+
+#include <array>
+
+enum class OutputKind { None, Simulated, Ring, Blocks };
+
+struct DmaBuffer {
+    OutputKind kind = OutputKind::None;
+    int speed = 0;                      // frames a second
+    std::array<AudioFrame, 16384> ring; // frame n of the output lies at n modulo its size; written under AudioLock
+};
+
+inline DmaBuffer sound_dma;
+
+inline bool S_IsStarted() {
+    return sound_dma.kind != OutputKind::None;
+}
+
+// Started, and not paused.
+bool S_IsMixing();
+
+// Tries the looping ring and then the blocks, as the command line allows, and reports on the console.
+void SNDDMA_OpenDevice();
+
+// The frames that have left the ring since the device was opened.
+int64_t SNDDMA_ReadPosition();
+
+// After each mix.
+void SNDDMA_QueueBlocks();

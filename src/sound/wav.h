@@ -1,0 +1,21 @@
+// WAV files of 8- or 16-bit PCM.
+#pragma once
+
+#include "core/file_stream.h"
+
+struct WavInfo {
+    int rate;
+    int width; // bytes a sample
+    int channels;
+    int frames;     // all inside `data`
+    int loop_start; // a frame before the end, or -1
+    FileStream data;
+
+    // Sample `index` of bytes read from `data`, on the 16-bit scale.
+    int SampleAt(ByteSpan bytes, size_t index) const {
+        return width == 1 ? (bytes[index] - 128) * 256 : static_cast<int16_t>(bytes[2 * index] | bytes[2 * index + 1] << 8);
+    }
+};
+
+// A file that cannot be played gives a console line and nothing.
+std::optional<WavInfo> WAV_ReadInfo(const char* name, const FileStream& file);
