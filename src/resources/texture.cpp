@@ -126,6 +126,11 @@ int GL_LoadTexture(std::string_view identifier, const PixelView& pixels, Texture
     return texture;
 }
 
+void GL_ForgetTextures() {
+    gl_texture_table.clear();
+    variants_by_identifier.clear();
+}
+
 int GL_LoadFullbrightMask(std::string_view identifier, const PixelView& pixels) {
     if (std::none_of(pixels.bytes.begin(), pixels.bytes.end(), IsFullbright))
         return 0;

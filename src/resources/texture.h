@@ -29,6 +29,9 @@ const std::vector<GlTexture>& GL_TextureTable();
 // is a Host_Error.
 int GL_LoadTexture(std::string_view identifier, const PixelView& pixels, TextureOptions options = {});
 
+// Empties the table, so that a fuzzer's endless pictures do not fill it. The engine itself never forgets a texture.
+void GL_ForgetTextures();
+
 // The colours of an 8-bit picture that ignore light, on a transparent ground; 0 when it has none.
 int GL_LoadFullbrightMask(std::string_view identifier, const PixelView& pixels);
 
