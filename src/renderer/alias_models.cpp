@@ -4,6 +4,9 @@
 
 #include "core/numbers.h"
 #include "core/random.h"
+#include "effects/entity_effects.h"
+#include "effects/flares.h"
+#include "effects/generators.h"
 #include "platform/batch.h"
 #include "renderer/alias_light.h"
 #include "renderer/alias_motion.h"
@@ -21,6 +24,7 @@ namespace {
 constexpr float OWN_PITCH_SHARE = 0.3f; // the player's body leans less than the view does
 constexpr double SKIN_SLOTS_PER_SECOND = 10;
 constexpr float SHATTERED_ALPHA = 0.2f;
+constexpr int CORONA_ALPHA = 50;
 
 constexpr float GROUND_SEARCH_DEPTH = 4096;
 constexpr float MDL_SHADOW_FADE_HEIGHT = 60, MD2_SHADOW_FADE_HEIGHT = 20;
@@ -207,23 +211,46 @@ Placement Place(ClientEntity& entity, AliasRole role) {
     return role == AliasRole::Weapon && entity.effects3 != LOOK_TRAILING ? goal : R_GlideToward(entity, goal);
 }
 
-} // namespace
+void BlowBubbles(const ClientEntity& entity) {
+    if (r_autobubbles.IsOn() && Com_Chance(r_autobubbles.value) &&
+        Mod_PointInLeaf(entity.origin, *cl.world_model).contents == CONTENTS_WATER)
+        R_FxBubbleSingle(entity.origin);
+}
 
-void R_DrawAliasEntity(ClientEntity& entity, AliasRole role) {
+void DrawFigure(ClientEntity& entity, AliasRole role) {
     Model& model = *entity.model;
-    if (entity.effects3 == LOOK_HIDDEN || model.builtin)
-        return;
-    if (role == AliasRole::InWorld && R_BoxOutsideFrustum(entity.origin + model.mins, entity.origin + model.maxs))
-        return;
-
     const AliasHeader& header = Mod_Extradata(model);
     scene_stats.entity_polys += header.triangle_count;
     const Figure figure{entity, header, Place(entity, role), R_BlendPoses(entity, header)};
-    const bool has_mesh = figure.IsMd2() || model.drawmesh;
-    if (figure.IsMd2())
+    if (figure.IsMd2()) {
         R_DrawMd2FrameLerp(figure);
-    else if (has_mesh)
-        GL_DrawAliasBlendedFrame(figure);
-    if (has_mesh && r_shadows.IsOn() && !model.noshadow)
+    } else {
+        if (model.drawmesh)
+            GL_DrawAliasBlendedFrame(figure);
+        if (gl_glows.IsOn() && model.glow_radius != 0)
+            R_DrawModelGlow(entity);
+    }
+    if ((figure.IsMd2() || model.drawmesh) && r_shadows.IsOn() && !model.noshadow)
         DrawShadow(figure);
+}
+
+} // namespace
+
+void R_DrawAliasEntity(ClientEntity& entity, AliasRole role) {
+    const Model& model = *entity.model;
+    if (model.effect.code != MODELFX_NONE)
+        R_ModelAutoEffects(entity);
+    if (entity.effects3 == LOOK_HIDDEN)
+        return;
+    if (model.effect.parameter != 0)
+        Flare_AddWhite(entity.origin, model.effect.parameter, FlareType::Plain, CORONA_ALPHA);
+    if (model.builtin) {
+        if (model.glow_radius != 0)
+            R_DrawModelGlow(entity);
+        return;
+    }
+
+    BlowBubbles(entity);
+    if (role == AliasRole::Weapon || !R_BoxOutsideFrustum(entity.origin + model.mins, entity.origin + model.maxs))
+        DrawFigure(entity, role);
 }

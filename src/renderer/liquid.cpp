@@ -4,8 +4,8 @@
 #include "core/host_state.h"
 #include "core/numbers.h"
 #include "renderer/cvars.h"
+#include "renderer/liquid_effects.h"
 #include "renderer/polygons.h"
-#include "renderer/surface_effects.h"
 
 #include <numbers>
 
@@ -37,6 +37,7 @@ float WaveHeight(Vec3 point) {
 }
 
 void R_DrawWarpSurface(const Surface& surface) {
+    R_SpawnLiquidEffects(surface);
     const BrushTexture& texture = *surface.texinfo->texture;
     if (R_IsWeatherLiquid(texture) || texture.effect == TextureEffect::NoDraw)
         return;

@@ -6,6 +6,8 @@
 #include "core/console.h"
 #include "core/error.h"
 #include "core/numbers.h"
+#include "effects/glow.h"
+#include "effects/particles.h"
 #include "platform/clock.h"
 #include "renderer/alias_models.h"
 #include "renderer/brush_models.h"
@@ -16,6 +18,7 @@
 #include "renderer/layers.h"
 #include "renderer/lightmaps.h"
 #include "renderer/lights.h"
+#include "renderer/liquid_effects.h"
 #include "renderer/mirrors.h"
 #include "renderer/scene.h"
 #include "renderer/surface_effects.h"
@@ -121,6 +124,7 @@ bool RunLevelSettings() {
 
 void R_SetupRenderer() {
     Cmd_AddCommands({{"timerefresh", R_TimeRefreshCommand},
+                     {"pointfile", R_PointfileCommand},
                      {"loadzone", R_LoadZoneCommand},
                      {"savezone", R_SaveZoneCommand},
                      {"zone", R_ZoneCommand},
@@ -148,6 +152,8 @@ void R_SetupRenderer() {
                             &zone_fogred,       &zone_speed,      &zone_enable,
                             &zone_start,        &zone_end,        &extra_fx,
                             &mod_zwater,        &gl_geocaustics});
+    R_GlowPoolInit();
+    R_ParticlePoolInit();
     R_LoadAutoGrass();
     R_LoadLayerTextures();
 }
@@ -161,6 +167,9 @@ bool R_BeginMap() {
     R_ClearEfrags();
     R_ForgetVisibleLeaves();
     view_leaf = nullptr;
+    R_ParticlePoolReset();
+    R_GlowPoolReset();
+    R_ResetLiquidEffects();
     R_PrepareMapLightmaps();
     renderer_hooks.clear_screen_pics();
     render_world_model = cl.world_model;

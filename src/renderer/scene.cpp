@@ -2,6 +2,9 @@
 #include "renderer/scene.h"
 
 #include "core/console.h"
+#include "effects/flares.h"
+#include "effects/glow.h"
+#include "effects/particles.h"
 #include "platform/clock.h"
 #include "renderer/alias_models.h"
 #include "renderer/brush_models.h"
@@ -12,6 +15,7 @@
 #include "renderer/liquid.h"
 #include "renderer/sprites.h"
 #include "resources/model.h"
+#include "sound/sound.h"
 #include "world/client_trace.h"
 #include "world/scene.h"
 
@@ -24,6 +28,8 @@ constexpr float MAX_ENTITY_SCALE = 4;
 constexpr float AIM_RANGE = 4096;
 constexpr float LASER_RIGHT_OF_EYE = 16, LASER_BELOW_EYE = 8;
 constexpr Color LASER_COLOR{0.7f, 0, 0};
+constexpr int LASER_SPOT_SIZE = 80, LASER_SPOT_ALPHA = 155;
+constexpr Rgb LASER_SPOT_COLOR{250, 100, 100};
 
 constexpr float FOCUS_NEAR_RADIUS = 100, FOCUS_RADIUS_GROWTH = 400;
 constexpr double FOCUS_SECONDS = 0.1;
@@ -41,6 +47,7 @@ std::array<ClientEntity*, MAX_VISIBLE_ENTITIES> sorted_entities;
 void R_DrawLaserSight() {
     const Axes aim = Math_AnglesToVectors(cl.view_angles);
     const Vec3 end = view_origin + aim.forward * AIM_RANGE;
+    Flare_AddColored(end, LASER_SPOT_SIZE, FlareType::ThroughWalls, LASER_SPOT_ALPHA, LASER_SPOT_COLOR);
     Batch_Begin(Primitive::Lines, {});
     Batch_Color(LASER_COLOR);
     Batch_Vertex(view_origin + aim.right * LASER_RIGHT_OF_EYE - Vec3{0, 0, LASER_BELOW_EYE});
@@ -73,6 +80,8 @@ void DrawMedium(std::span<ClientEntity* const> entities, bool in_liquid) {
         if ((entity->leaf_contents != CONTENTS_EMPTY) == in_liquid)
             DrawEntity(*entity);
     }
+    if (gl_particles.IsOn())
+        R_ParticleRender(in_liquid ? ParticlePass::Elsewhere : ParticlePass::OpenAir);
 }
 
 // What lies beyond the liquid's surface goes first, so that the surface blends over it.
@@ -81,6 +90,7 @@ void DrawAroundLiquids(std::span<const Surface* const> liquids) {
     const bool view_in_liquid = cl.color_shifts[CSHIFT_CONTENTS].percent != 0;
     DrawMedium(entities, !view_in_liquid);
     R_DrawLiquidSurfaces(liquids);
+    Flare_DrawAll();
     DrawMedium(entities, view_in_liquid);
 }
 
@@ -120,7 +130,11 @@ std::span<const Surface* const> R_DrawScene(ViewFlip flip) {
         R_DrawLaserSight();
     if (mod_focus.IsOn() && !in_mirror_pass)
         R_UpdateFocusLight();
+    S_MixBetweenFrames();
+    if (!in_mirror_pass)
+        R_ParticleThink();
     DrawAroundLiquids(deferred.liquids);
+    R_GlowFrame();
 
     if (r_speeds.IsOn())
         PrintSpeeds(start_time);

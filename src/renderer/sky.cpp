@@ -6,6 +6,7 @@
 #include "core/host_state.h"
 #include "renderer/cvars.h"
 #include "renderer/polygons.h"
+#include "renderer/weather.h"
 #include "resources/image.h"
 #include "resources/texture.h"
 #include "world/view.h"
@@ -150,6 +151,8 @@ void R_DrawSky(std::span<const Surface* const> surfaces) {
         R_DrawSkyCube();
     if (!r_dosky.IsOn())
         return;
+    for (const Surface* surface : surfaces)
+        R_SpawnSkyWeather(*surface);
     if (skybox_name.empty()) {
         DrawLayer(surfaces, {.texture = sky_solid_texture, .blend = BLEND_OFF}, sv_skyvalue.value, sv_skydim.value);
         DrawLayer(surfaces, {.texture = sky_alpha_texture}, sv_skyspeedscale.value, sv_skyflattern.value);

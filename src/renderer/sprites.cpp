@@ -1,6 +1,7 @@
 // Sprite entities: one picture that faces the view, or the entity's own way.
 #include "renderer/sprites.h"
 
+#include "effects/entity_effects.h"
 #include "platform/batch.h"
 #include "resources/model.h"
 #include "resources/sprite.h"
@@ -34,6 +35,8 @@ const SpriteFrame& R_CurrentSpriteFrame(const ClientEntity& entity) {
 }
 
 void R_DrawSpriteEntity(ClientEntity& entity) {
+    if (entity.model->effect.code != MODELFX_NONE)
+        R_ModelAutoEffects(entity);
     if (entity.effects3 == LOOK_HIDDEN)
         return;
 

@@ -3,6 +3,8 @@
 
 #include "core/crc16.h"
 #include "core/numbers.h"
+#include "core/random.h"
+#include "effects/generators.h"
 #include "renderer/polygons.h"
 #include "resources/model.h"
 #include "world/cvars.h"
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr Vec3 AUTO_GRASS_OFFSET{1, 1, 1}, SCRIPT_GRASS_OFFSET{1, 1, 2};
+constexpr float FRAMES_PER_FLAME = 16, FLAMES_PER_HAZE = 32; // at a rate value of 1
+constexpr int FLAME_STRENGTHS = 8;
 
 Model* auto_grass_model = nullptr;
 
@@ -62,6 +66,13 @@ void R_SpawnScriptGrass(const Surface& surface, Model* model, float density) {
     });
 }
 
-bool R_IsWeatherLiquid(const BrushTexture& texture) {
-    return texture.name.view().starts_with("*lu");
+void R_SpawnSmokeFire(const Surface& surface, int height, float rate) {
+    R_ForEachVertex(surface, [&](Vec3 point) {
+        if (!Com_Chance(1, FRAMES_PER_FLAME * rate))
+            return;
+        point.z += Com_RandomReal(static_cast<float>(height));
+        R_FxSurfaceLavaFire(point, static_cast<float>(Com_Random() % FLAME_STRENGTHS));
+        if (Com_Chance(1, FLAMES_PER_HAZE))
+            R_FxSurfaceLavaHaze(point);
+    });
 }

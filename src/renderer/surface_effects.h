@@ -1,7 +1,6 @@
 // What the surfaces in view spawn from their vertices, frame by frame.
 #pragma once
 
-struct BrushTexture;
 struct Model;
 struct Surface;
 
@@ -12,5 +11,5 @@ void R_LoadAutoGrass();
 void R_SpawnAutoGrass(const Surface& surface);
 void R_SpawnScriptGrass(const Surface& surface, Model* model, float density);
 
-// An unseen liquid that only makes weather.
-bool R_IsWeatherLiquid(const BrushTexture& texture);
+// Flames and haze up to `height` above the vertices. The higher the rate value, the fewer.
+void R_SpawnSmokeFire(const Surface& surface, int height, float rate);

@@ -133,6 +133,8 @@ void DrawScriptStage(const TexturedSurface& item, int script) {
     if (stage.water)
         R_DrawCausticsLayer(surface);
     R_DrawScriptDetailLayer(surface, stage.detail_texture, stage.detail_scale);
+    if (stage.smokefire)
+        R_SpawnSmokeFire(surface, stage.smokefire_height, stage.smokefire_rate);
 }
 
 bool IsScripted(const BrushTexture& texture) {
