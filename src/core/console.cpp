@@ -9,6 +9,8 @@
 #include "core/text.h"
 #include "platform/terminal.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr size_t MAX_PRINT_LENGTH = 16383;
@@ -81,6 +83,13 @@ void Print(std::string_view text) {
         Con_PutText(text);
 }
 
+// Allocates nothing: a crowded server prints in every tick.
+[[gnu::format(printf, 1, 0)]] void PrintFormatted(const char* format, va_list arguments) {
+    std::array<char, MAX_PRINT_LENGTH + 1> text;
+    const int length = std::vsnprintf(text.data(), text.size(), format, arguments);
+    Print({text.data(), std::min<size_t>(std::max(length, 0), MAX_PRINT_LENGTH)});
+}
+
 void Con_ClearCommand() {
     con.text.fill(' ');
 }
@@ -107,9 +116,8 @@ void Con_DumpCommand() {
 void Con_Write(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = Com_FormatList(format, arguments, MAX_PRINT_LENGTH);
+    PrintFormatted(format, arguments);
     va_end(arguments);
-    Print(text);
 }
 
 void Con_DevWrite(const char* format, ...) {
@@ -117,9 +125,8 @@ void Con_DevWrite(const char* format, ...) {
         return;
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = Com_FormatList(format, arguments, MAX_PRINT_LENGTH);
+    PrintFormatted(format, arguments);
     va_end(arguments);
-    Print(text);
 }
 
 void Sys_ConsoleWrite(const char* format, ...) {

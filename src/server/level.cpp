@@ -65,13 +65,18 @@ void PrecacheWorld() {
     }
 }
 
-void SpawnEntities() {
+void ShapeWorldEntity() {
+    sv_edicts[0].free = false;
     EdictFields& world = sv_edicts[0].fields;
     world.model = PR_CopyString(sv_state.model_path);
     world.model_index = 1;
     world.solid = Solid::Brush;
     world.move_type = MoveType::Pusher;
+    world.angles = {};
+}
 
+void SpawnEntities() {
+    ShapeWorldEntity();
     if (coop.IsOn())
         progs_globals.coop = coop.value;
     else
@@ -80,7 +85,7 @@ void SpawnEntities() {
     progs_globals.server_flags = static_cast<float>(sv_persist.server_flags);
 
     ED_LoadFromFile(sv_state.world_model->brush.entities);
-    world.angles = {};
+    ShapeWorldEntity(); // again, since a world without a spawn function is released like any other entity
 }
 
 bool LoadLevel(const std::string& level_name) {

@@ -1,6 +1,7 @@
 // A server that runs levels made of a built map and a built program, with clients in the same process.
 #pragma once
 
+#include "core/error.h"
 #include "formats/map/map.h"
 #include "formats/program/program.h"
 #include "server/progs/progs.h"

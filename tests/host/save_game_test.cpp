@@ -1,0 +1,122 @@
+// Saving a game and loading it back.
+#include "core/host_state.h"
+#include "server/collision.h"
+#include "support/server_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace formats::progs;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+struct SaveGame : testing::Test, ServerFixture {
+    using ServerFixture::Run;
+
+    SaveGame() : ServerFixture({"-dedicated", "1"}) {
+        Program game = Game();
+        game.Define("worldspawn", [] { builtin::SetLightStyle(3, "a z"); });
+        game.Define("crate", [] {
+            self[field::solid] = Solid::Box;
+            builtin::SetBounds(self, Splat(-16), Splat(16));
+        });
+        formats::Map map = Room();
+        map.world.Set("message", "the start");
+        map.AddEntity("crate", {200, 0, 100});
+        map.AddEntity("crate", {-200, 0, 100});
+        Run("skill 2");
+        Start(map, std::move(game));
+        client = &Join();
+    }
+
+    static edict* HitAlongX(float x) { return SV_SweepPoint({0, 0, 100}, {x, 0, 100}, SweepType::Normal, nullptr).ent; }
+
+    TestClient* client = nullptr;
+};
+
+TEST_F(SaveGame, LoadsBackToTheSameState) {
+    const std::string awkward = "} \"quoted\" {\n\\n\\";
+    Find("crate").fields.message = PR_CopyString(awkward);
+    AddBox({0, 200, 100}, MoveType::Bounce).fields.enemy = client->Player();
+    progs_globals.killed_monsters = 3, progs_globals.total_monsters = 40;
+    client->Slot().spawn_parameters[15] = 2.5f;
+    client->SendMove({200, 0, 0});
+    Tick(5);
+    const Vec3 origin = client->Player().fields.origin;
+    EXPECT_THAT(Run("save one"), EndsWith("/vq1/one.sav\ndone.\n"));
+    EXPECT_THAT(ReadFile("one.sav"), StartsWith("5\nthe_start_____________kills:__3/_40____\n"));
+
+    Tick(20);
+    Run("skill 0; load one; save two.txt");
+    EXPECT_EQ(ReadFile("two.txt"), ReadFile("one.sav"));
+    EXPECT_EQ(skill.value, 2);
+    EXPECT_EQ(Find("crate").fields.message.view(), "} 'quoted' {\n\\n\\");
+    EXPECT_EQ(sv_state.light_styles[3], "a z");
+
+    // The level waits for the player, who is not put in anew.
+    Tick(20);
+    TestClient& back = Connect();
+    EXPECT_LT(Length(back.Player().fields.origin - origin), 0.001);
+    SignOn(back);
+    EXPECT_FALSE(sv_state.paused);
+    EXPECT_GT(back.Player().fields.origin.x, origin.x);
+    EXPECT_EQ(back.Slot().spawn_parameters[15], 2.5f);
+}
+
+TEST_F(SaveGame, EntitiesThatTheFileLacksAreNotLeftInTheWorld) {
+    ED_Release(*HitAlongX(300));
+    Run("save one");
+    std::string text = ReadFile("one.sav");
+    AddFile("one.sav", text.erase(text.rfind('{')));
+    Run("load one");
+    EXPECT_EQ(HitAlongX(300), nullptr);
+    EXPECT_EQ(HitAlongX(-300), nullptr);
+}
+
+TEST_F(SaveGame, RefusalsChangeNothing) {
+    AddFile("old.sav", "4\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"save", "save <savename> : save a game\n"},
+        {"save ../one", "Relative pathnames are not allowed.\n"},
+        {"load ../vq1/old", "Relative pathnames are not allowed.\n"},
+        {"save no/folder", "ERROR: couldn't open.\n"},
+        {"load missing", "...\nERROR: couldn't open.\n"},
+        {"load old", "...\nSavegame is version 4, not 5\n"},
+    };
+    for (const auto& [command, answer] : cases)
+        EXPECT_THAT(Run(command), EndsWith(answer));
+    ASSERT_NE(client->socket, nullptr);
+
+    client->Player().fields.health = 0;
+    EXPECT_EQ(Run("save one"), "Can't savegame with a dead player\n");
+    sv_persist.max_clients = 2;
+    EXPECT_EQ(Run("save one"), "Can't save multiplayer games.\n");
+    Stop();
+    EXPECT_EQ(Run("save one"), "Not playing a local game.\n");
+}
+
+TEST_F(SaveGame, ADamagedFileIsARecoverableError) {
+    Run("save good");
+    const std::string good = ReadFile("good.sav");
+    std::string crowded = good;
+    for (int i = 0; i < MAX_EDICTS; i++)
+        crowded += "{}";
+    const std::pair<std::string, const char*> cases[] = {
+        {good.substr(0, 100), "cut short"},
+        {good.substr(0, good.find('}') + 1), "no world"},
+        {good.substr(0, good.size() - 3), "EOF without closing brace"},
+        {good + "junk", "First token isn't a brace"},
+        {good + "{ \"think\" \"Missing\" }", "parse error"},
+        {crowded, "bad number 2048"},
+    };
+    for (const auto& [text, fault] : cases) {
+        AddFile("bad.sav", text);
+        EXPECT_THAT(ErrorText<HostError>([&] { Run("load bad"); }), HasSubstr(fault));
+    }
+    Run("load good");
+    EXPECT_NE(HitAlongX(300), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The commands that run levels and act on players.
+#include "core/args.h"
+#include "core/host_state.h"
+#include "support/server_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace formats::progs;
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+struct ServerCommands : testing::Test, ServerFixture {
+    using ServerFixture::Run;
+};
+
+TEST_F(ServerCommands, MapSettlesTheRulesAndSearchesTheMapFolders) {
+    SetProgram(Game());
+    AddMap("hl/far", Room());
+    for (const auto& [asked, level] : {std::pair{"2.5", 3}, {"-1", 0}, {"7", 3}, {"1.4", 1}}) {
+        Run("hostname \"\"; skill "s + asked + "; map far");
+        EXPECT_EQ(skill.value, level);
+    }
+    EXPECT_EQ(sv_state.model_path, "maps/hl/far.bsp");
+    EXPECT_STREQ(hostname.text, "UNNAMED");
+
+    EXPECT_THAT(Run("map nowhere"), HasSubstr("Couldn't spawn server nowhere.bsp\n"));
+    EXPECT_EQ(Run("changelevel far"), "Only the server may changelevel\n");
+}
+
+TEST_F(ServerCommands, ALevelChangeCarriesClientsParametersAndFlags) {
+    Program game = Game();
+    game.Set(global::new_parms_function, game.Define("New", [] { global::SpawnParm(15) = 1; }));
+    game.Set(global::change_parms_function, game.Define("Keep", [] { global::SpawnParm(15) = self[field::frags]; }));
+    game.Set(global::connect_function, game.Define("Enter", [] { self[field::frags] = global::SpawnParm(15); }));
+    AddMap("next", Room());
+    Start(Room(), std::move(game));
+    TestClient& client = Join();
+    client.Player().fields.frags += 41;
+    progs_globals.server_flags = 5;
+
+    for (const char* command : {"changelevel next", "restart"}) {
+        Run(command);
+        Tick();
+        const std::string sent = client.TakeReliable();
+        EXPECT_LT(sent.find("reconnect\n"), sent.find("maps/next.bsp"));
+        SignOn(client);
+        EXPECT_EQ(client.Player().fields.frags, 42);
+        EXPECT_EQ(progs_globals.server_flags, 5);
+        client.Player().fields.frags = 0;
+    }
+}
+
+TEST_F(ServerCommands, AFailedLevelChangeDropsTheClients) {
+    formats::Map faulty = Room();
+    faulty.AddEntity("fault", {});
+    AddMap("faulty", faulty);
+    for (const char* command : {"changelevel nowhere", "changelevel faulty"}) {
+        Program game = Game();
+        game.Define("fault", [] { builtin::ServerError("no"); });
+        Start(Room(), std::move(game));
+        const TestClient& client = Join();
+        ErrorText<HostError>([&] { Run(command); });
+        EXPECT_FALSE(sv_state.active);
+        EXPECT_EQ(client.socket, nullptr);
+        EXPECT_THAT(client.reliable.back(), testing::Contains(svc_disconnect));
+        EXPECT_EQ(net_active_count, 0);
+    }
+}
+
+TEST_F(ServerCommands, NamesAndColoursReachEveryone) {
+    Start();
+    TestClient &first = Join("Ann"), &second = Join("Bob");
+    Command(second, "color 15 20");
+    EXPECT_THAT(first.TakeReliable(), HasSubstr("\x11\x01\xd4"));
+    EXPECT_EQ(second.Player().fields.team, 5);
+
+    Command(second, "name x\";quit;\" and more than fits");
+    EXPECT_THAT(first.TakeReliable(), HasSubstr("\x0d\x01x';quit;' and m\0"s));
+    EXPECT_EQ(second.Player().fields.net_name.view(), "x';quit;' and m");
+
+    second.Slot().socket->connect_time -= 3725;
+    second.Player().fields.frags = 7;
+    EXPECT_THAT(Run("status"), HasSubstr("#2  x';quit;' and m     7   1:02:05\n"));
+    Tick();
+    EXPECT_THAT(first.TakeReliable(), HasSubstr("\x0e\x01\x07\0"s));
+}
+
+TEST_F(ServerCommands, ChatReachesWhomItIsFor) {
+    Start();
+    TestClient &ann = Join("Ann"), &bob = Join("Bob"), &cat = Join("Cat");
+    Command(cat, "color 4");
+    Run("teamplay 1");
+    Tick();
+    EXPECT_THAT(cat.TakeReliable(), HasSubstr("\"teamplay\" changed to \"1\"\n"));
+
+    EXPECT_EQ(Command(ann, "say_team \"go left\""), "\x08\1Ann: go left\n\0"s);
+    EXPECT_THAT(bob.TakeReliable(), HasSubstr("go left"));
+    EXPECT_EQ(Command(ann, "tell CAT psst"), "");
+    EXPECT_EQ(cat.TakeReliable(), "\x08"s + "Ann: CAT psst\n\0"s);
+    EXPECT_EQ(Command(ann, "say " + std::string(100, 'x')), "\x08\1Ann: " + std::string(56, 'x') + "\n\0"s);
+    EXPECT_EQ(Run("say hello"), "<UNNAMED> hello\n");
+}
+
+TEST_F(ServerCommands, KickObeysItsLimits) {
+    Start();
+    TestClient &ann = Join("Ann"), &bob = Join("Bob"), &cat = Join("Cat");
+    Command(ann, "kick Bob");
+    EXPECT_NE(bob.socket, nullptr); // not in deathmatch
+    progs_globals.deathmatch = 0;
+    Command(cat, "kick # 3");
+    EXPECT_NE(cat.socket, nullptr);
+
+    Command(ann, "kick bob");
+    EXPECT_THAT(bob.TakeReliable(), HasSubstr("Kicked by Ann\n"));
+    Run("kick # 9; kick # 3   too loud");
+    EXPECT_THAT(cat.TakeReliable(), HasSubstr("Kicked by Console: too loud\n"));
+    EXPECT_EQ(net_active_count, 1);
+}
+
+TEST_F(ServerCommands, PauseStopsTheLevel) {
+    Start();
+    TestClient& client = Join("Ann");
+    EXPECT_EQ(Command(client, "pause"), "\x08"s + "Ann paused the game\n\0\x18\x01"s);
+    const double time = sv_state.time;
+    Run("pausable 0");
+    EXPECT_THAT(Command(client, "pause"), HasSubstr("Pause not allowed.\n"));
+    EXPECT_EQ(sv_state.time, time);
+}
+
+TEST_F(ServerCommands, CheatsWorkOutsideDeathmatch) {
+    Program game = Game();
+    game.Add(Field<Float>{"ammo_lava_nails"});
+    Start(Room(), std::move(game));
+    TestClient& client = Join();
+    EdictFields& player = client.Player().fields;
+    EXPECT_EQ(Command(client, "god"), "");
+
+    progs_globals.deathmatch = 0;
+    EXPECT_THAT(Command(client, "god"), HasSubstr("godmode ON\n"));
+    EXPECT_THAT(Command(client, "noclip"), HasSubstr("noclip ON\n"));
+    EXPECT_THAT(Command(client, "fly"), HasSubstr("flymode ON\n"));
+    EXPECT_THAT(Command(client, "fly"), HasSubstr("flymode OFF\n"));
+    EXPECT_EQ(player.move_type, MoveType::Walk);
+
+    for (const char* line : {"give 7", "give 1", "give n 50", "give l 9", "give h 200"})
+        Command(client, line);
+    EXPECT_EQ(player.items.Bits(), 32);
+    EXPECT_EQ(player.ammo_nails, 50);
+    EXPECT_EQ(player.health, 200);
+
+    com_expansion_tavel = com_expansion_cindrath = true;
+    player.weapon = 128;
+    for (const char* line : {"give 6a", "give l 9", "give n 70"})
+        Command(client, line);
+    EXPECT_EQ(player.items.Bits(), 0x10000 | 32);
+    EXPECT_EQ(player.ammo_nails, 9);
+    EXPECT_EQ(ED_GetExtra(client.Player(), ExtraField::AmmoLavaNails), 9);
+}
+
+} // namespace

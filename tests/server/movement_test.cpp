@@ -1,0 +1,264 @@
+// Players, monsters and loose things in small maps.
+#include "server/collision.h"
+#include "server/hooks.h"
+#include "server/monster_move.h"
+#include "support/server_fixture.h"
+#include "world/cvars.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace formats::progs;
+using testing::HasSubstr;
+
+constexpr MoveCommand RUN{400, 0, 0};
+constexpr float STANDING = -PLAYER_MINS.z; // the height of the origin above the floor
+constexpr float CLOSE = 0.1f;
+
+struct Movement : testing::Test, ServerFixture {
+    using ServerFixture::Run;
+
+    // Runs east from the middle of the room.
+    const EdictFields& RunEast(const formats::Map& map, int ticks = 40) {
+        Start(map);
+        TestClient& client = Join();
+        client.SendMove(RUN);
+        Tick(ticks);
+        return client.Player().fields;
+    }
+
+    static formats::Map RoomWithLedge(float height) {
+        formats::Map map = Room();
+        map.AddBox({128, -512, 0}, {512, 512, height});
+        return map;
+    }
+
+    edict& AddMonster(Vec3 origin, int flags = FLAG_ON_GROUND) {
+        edict& monster = AddBox(origin, MoveType::Step, Solid::SlideBox);
+        monster.fields.flags.Set(FLAG_MONSTER | flags);
+        monster.fields.yaw_turn_speed = 360;
+        return monster;
+    }
+};
+
+TEST_F(Movement, APlayerReachesTheTopSpeedAndFrictionStopsIt) {
+    Start();
+    TestClient& client = Join();
+    const EdictFields& player = client.Player().fields;
+    client.SendMove(RUN, {0, 90, 0});
+    Tick(12);
+    EXPECT_NEAR(player.velocity.y, 320, CLOSE);
+    EXPECT_NEAR(player.origin.z, STANDING, CLOSE);
+    EXPECT_TRUE(player.flags.Has(FLAG_ON_GROUND));
+
+    client.SendMove({});
+    Tick();
+    EXPECT_NEAR(player.velocity.y, 320 * (1 - 4 * TICK_SECONDS), CLOSE);
+    Tick(12);
+    EXPECT_EQ(player.velocity, Vec3{});
+}
+
+TEST_F(Movement, APlayerClimbsAStepButNoHigherLedge) {
+    EXPECT_NEAR(RunEast(RoomWithLedge(18)).origin.z, STANDING + 18, CLOSE);
+    EXPECT_NEAR(RunEast(RoomWithLedge(19)).origin.x, 128 - PLAYER_MAXS.x, CLOSE);
+    Run("sv_nostep 1");
+    EXPECT_NEAR(RunEast(RoomWithLedge(8)).origin.x, 128 - PLAYER_MAXS.x, CLOSE);
+}
+
+TEST_F(Movement, StairsAheadTiltTheIdealPitch) {
+    formats::Map map = Room();
+    for (float step = 0; step < 12; step++)
+        map.AddBox({42 + 12 * step, -64, 0}, {512, 64, 3.5f * (step + 1)});
+    Start(map);
+    TestClient& client = Join();
+    Tick(3);
+    EXPECT_FLOAT_EQ(client.Player().fields.ideal_pitch, -3 * 0.8f);
+}
+
+TEST_F(Movement, AGentleSlopeIsAFloorAndASteepOneIsNot) {
+    const auto ramp = [](float length) {
+        formats::Map map = RoomWithLedge(100);
+        map.Add(formats::WedgeBrush({128 - length, -512, 0}, {128, 512, 100}, {1, 0, 0}));
+        return map;
+    };
+    EXPECT_NEAR(RunEast(ramp(105)).origin.z, STANDING + 100, CLOSE);
+    EXPECT_LT(RunEast(ramp(40)).origin.x, 112);
+}
+
+TEST_F(Movement, APlayerSlidesAlongAWallIntoTheCorner) {
+    Start();
+    TestClient& client = Join();
+    client.SendMove(RUN, {0, 30, 0});
+    Tick(200);
+    EXPECT_NEAR(client.Player().fields.origin.x, 496, CLOSE);
+    EXPECT_NEAR(client.Player().fields.origin.y, 496, CLOSE);
+    EXPECT_FALSE(SV_IsStuck(client.Player()));
+}
+
+TEST_F(Movement, APlayerSwimsUpAndSinksSlowly) {
+    formats::Map map = Room();
+    map.AddLiquid({-512, -512, 0}, {512, 512, 200}, formats::Fill::Slime);
+    Start(map);
+    TestClient& client = Join();
+    const EdictFields& player = client.Player().fields;
+    client.SendMove({0, 0, 400});
+    Tick(10);
+    EXPECT_EQ(player.water_level, 3);
+    EXPECT_EQ(player.water_type, static_cast<float>(CONTENTS_SLIME));
+    EXPECT_NEAR(player.velocity.z, 320 * 0.7f, CLOSE);
+
+    client.SendMove({});
+    Tick(25);
+    EXPECT_NEAR(player.velocity.z, -60 * 0.7f, 1);
+}
+
+TEST_F(Movement, AStuckPlayerReturnsToWhereItWas) {
+    Start();
+    EdictFields& player = Join().Player().fields;
+    Tick(3);
+    const Vec3 before = player.origin;
+    player.origin = {0, 0, -200};
+    Tick();
+    EXPECT_EQ(player.origin, before);
+}
+
+TEST_F(Movement, LooseThingsMoveByTheirType) {
+    Program game = Game(SystemSet::Enhanced);
+    game.Add(field::gravity);
+    Start(Room(), std::move(game));
+    edict& leader = AddBox({100, 0, 100}, MoveType::None, Solid::Not);
+    leader.fields.angles = {0, 90, 0};
+
+    struct Case {
+        MoveType type;
+        float gravity;
+        Vec3 after_one_tick; // from {0, 0, 100} at 100 units a second northward
+    };
+    const Case cases[] = {
+        {MoveType::None, 0, {0, 0, 100}},
+        {MoveType::Toss, 0, {0, 5, 98}},
+        {MoveType::Toss, 0.5f, {0, 5, 99}},
+        {MoveType::Step, 0, {0, 5, 98}},
+        {MoveType::Walk, 0, {0, 5, 98}},
+        {MoveType::Fly, 0, {0, 5, 100}},
+        {MoveType::FlyMissile, 0, {0, 5, 100}},
+        {MoveType::TossWithoutGravity, 0, {0, 5, 100}},
+        {MoveType::Noclip, 0, {0, 5, 100}},
+        {MoveType::PullToPoint, 0, {-1, 5, 98}},
+        {MoveType::PullToAimEntity, 0, {1, 5, 98}},
+        {MoveType::FollowAtOffset, 0, {110, 0, 100}},
+        {MoveType::Follow, 0, {100, 10, 100}},
+    };
+    for (const Case& test : cases) {
+        edict& entity = AddBox({0, 0, 100}, test.type, Solid::Not);
+        entity.fields.velocity = {0, 100, 0};
+        entity.fields.aim_entity = leader;
+        entity.fields.view_offset = {10, 0, 0};
+        entity.fields.move_direction = {-100, 0, 100};
+        ED_SetExtra(entity, ExtraField::Gravity, test.gravity);
+        ED_SetExtra(entity, ExtraField::PullStrength, 4);
+        Tick();
+        EXPECT_LT(Length(entity.fields.origin - test.after_one_tick), 0.001f) << static_cast<int>(test.type);
+    }
+
+    AddBox({}, MoveType::SurfaceGravity);
+    EXPECT_EQ(ErrorText<HostError>([&] { Tick(); }), "SV_Physics: bad movetype 16");
+}
+
+TEST_F(Movement, ATossedThingRestsWhereABouncerRebounds) {
+    Start();
+    const EdictFields& tossed = AddBox({0, 0, 200}, MoveType::Toss).fields;
+    const EdictFields& bouncer = AddBox({100, 0, 200}, MoveType::Bounce).fields;
+    Tick(14);
+    EXPECT_TRUE(tossed.flags.Has(FLAG_ON_GROUND));
+    EXPECT_GT(bouncer.velocity.z, 200);
+    Tick(60);
+    EXPECT_TRUE(bouncer.flags.Has(FLAG_ON_GROUND));
+    EXPECT_NEAR(bouncer.origin.z, STANDING, CLOSE);
+}
+
+TEST_F(Movement, SpeedIsCappedAndBrokenNumbersAreRepaired) {
+    Start();
+    EdictFields& fields = AddBox({0, 0, 100}, MoveType::Fly).fields;
+    fields.velocity = {3000, 4000, NAN};
+    Tick();
+    EXPECT_LT(Length(fields.velocity - Vec3{1200, 1600, 0}), CLOSE);
+    EXPECT_THAT(TakeOutput(), HasSubstr("Got a NaN velocity on "));
+}
+
+TEST_F(Movement, AThinkRunsOnceAtItsOwnTime) {
+    Program game = Game();
+    game.Define("Note", [] {
+        self[field::frags] += 1;
+        self[field::health] = global::time;
+    });
+    Start(Room(), std::move(game));
+    EdictFields& fields = AddBox({0, 0, 100}, MoveType::None).fields;
+    fields.think = ED_FunctionByName("Note");
+    const float due = fields.next_think = static_cast<float>(sv_state.time + 1.5 * TICK_SECONDS);
+    Tick();
+    EXPECT_EQ(fields.frags, 0);
+    Tick(3);
+    EXPECT_EQ(fields.frags, 1);
+    EXPECT_EQ(fields.health, due);
+}
+
+TEST_F(Movement, OnlyALocalClientIsShownDust) {
+    static int puffs = 0;
+    server_hooks.dust_puff = [](Vec3) { puffs++; };
+    extra_fx.value = 1;
+    Start();
+    for (const bool dedicated : {true, false}) {
+        sys_dedicated_mode = dedicated;
+        AddBox({490, dedicated ? 0.0f : 100.0f, 100}, MoveType::Fly).fields.velocity = {400, 0, 0};
+        Tick();
+        EXPECT_EQ(puffs, dedicated ? 0 : 3);
+    }
+}
+
+TEST_F(Movement, AMonsterTakesStepsButStaysBackFromADrop) {
+    Start(RoomWithLedge(16));
+    edict& climber = AddMonster({100, 0, STANDING + TRACE_EPSILON});
+    EXPECT_TRUE(SV_TryMonsterStep(climber, {50, 0, 0}, true));
+    EXPECT_NEAR(climber.fields.origin.z, STANDING + 16, CLOSE);
+
+    Start(RoomWithLedge(64));
+    edict& monster = AddMonster({200, 0, STANDING + 64 + TRACE_EPSILON});
+    for (int step = 0; step < 20; step++)
+        SV_TryMonsterStep(monster, {-10, 0, 0}, true);
+    EXPECT_EQ(monster.fields.origin.x, 150); // the last place with all four corners on the ledge
+
+    monster.fields.flags.Set(FLAG_PARTIAL_GROUND);
+    EXPECT_TRUE(SV_TryMonsterStep(monster, {-50, 0, 0}, true));
+    Tick(20);
+    EXPECT_NEAR(monster.fields.origin.z, STANDING, CLOSE);
+}
+
+TEST_F(Movement, AMonsterFindsItsWayRoundAPillar) {
+    formats::Map map = Room();
+    map.AddBox({-32, -32, 0}, {32, 32, 256});
+    Start(map);
+    edict& monster = AddMonster({-200, 0, STANDING + TRACE_EPSILON});
+    monster.fields.enemy = monster.fields.goal_entity = AddBox({200, 0, STANDING + 1}, MoveType::None);
+    for (int step = 0; step < 500; step++)
+        SV_StepToGoal(monster, 10);
+    EXPECT_LT(Length(monster.fields.origin - Vec3{200, 0, STANDING}), 60);
+}
+
+TEST_F(Movement, AFlierHoversAboveItsEnemyAndASwimmerStaysInTheWater) {
+    formats::Map map = Room();
+    map.AddLiquid({-512, -512, 0}, {512, 512, 100});
+    Start(map);
+    edict& flier = AddMonster({0, 0, 200}, FLAG_FLY);
+    edict& swimmer = AddMonster({0, 200, 50}, FLAG_SWIM);
+    flier.fields.enemy = swimmer.fields.enemy = AddBox({400, 400, 120}, MoveType::None);
+    for (int step = 0; step < 20; step++) {
+        SV_TryMonsterStep(flier, {5, 0, 0}, true);
+        SV_TryMonsterStep(swimmer, {5, 0, 0}, true);
+    }
+    EXPECT_EQ(flier.fields.origin.z, 160);
+    EXPECT_EQ(swimmer.fields.origin.z, 98);
+}
+
+} // namespace
