@@ -1,6 +1,11 @@
 // Demos: the server's messages, recorded with the view angles and played back in place of the network.
 #pragma once
 
+#include "net/net.h"
+
+// Puts the next message into net_incoming: from the demo, when its time has come, or from the network.
+NetResult CL_GetMessage();
+
 // The commands `record`, `stop`, `playdemo` and `timedemo`.
 void CL_RecordCommand();
 void CL_StopRecordCommand();

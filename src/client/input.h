@@ -18,5 +18,8 @@ bool IN_IsMouseActive();
 // Forgets the motion that has not been used yet.
 void IN_ResetMouseState();
 
-// Adds a motion of the mouse to the move and the view angles.
+// Whether sideways motion of a device strafes instead of turning.
+bool IN_IsStrafing();
+
+// Adds one frame's motion of the mouse to the move and the view angles.
 void IN_ApplyMouseMotion(int x, int y, MoveCommand& move);

@@ -1,6 +1,11 @@
 // One frame, in order, and the recovery from a frame that was abandoned.
 #include "host/host.h"
 
+#include "client/client.h"
+#include "client/demo.h"
+#include "client/joystick.h"
+#include "client/screen.h"
+#include "client/window_events.h"
 #include "core/command_buffer.h"
 #include "core/console.h"
 #include "core/error.h"
@@ -14,6 +19,7 @@
 #include "server/level.h"
 #include "server/server.h"
 #include "world/client_state.h"
+#include "world/scene.h"
 
 namespace {
 
@@ -65,25 +71,40 @@ void PrintSpeeds(double before_graphics, double after_graphics) {
 }
 
 void Host_RunFrameInner() {
+    if (!sys_dedicated_mode) {
+        Sys_DrainMessageQueue();
+        IN_JoyButtons();
+    }
     Cbuf_RunLines();
     NET_Service();
+    if (sv_state.active)
+        CL_WriteToServer();
     Host_QueueConsoleInput();
     if (sv_state.active)
         Host_RunServerTick();
+    if (!sv_state.active)
+        CL_WriteToServer();
     host_frame_clock += host_frame_seconds;
+    if (CL_IsConnected())
+        CL_ReadFromServer();
 
     const double before_graphics = Sys_Seconds();
+    SCR_RefreshScreen();
     const double after_graphics = Sys_Seconds();
+    if (cl_persist.signon == SIGNON_COMPLETE)
+        CL_FadeDynamicLights();
 
     PrintSpeeds(before_graphics, after_graphics);
     host_frame_number++;
 }
 
 void RecoverFromError(const char* text) {
+    SCR_LeaveLoadingScreen();
     Con_Write("Host_Error: %s\n", text);
     Host_ShutdownServer(false);
     if (sys_dedicated_mode)
         Sys_Fatal("Host_Error: %s\n", text);
+    CL_CloseConnection();
     cl_persist.demo_index = -1;
 }
 
@@ -92,6 +113,9 @@ void RecoverFromEndGame(const char* text) {
     Host_ShutdownServer(false);
     if (sys_dedicated_mode)
         Sys_Fatal("Host_EndGame: %s\n", text);
+    SCR_LeaveLoadingScreen();
+    CL_PlayNextDemo();
+    CL_CloseConnection();
 }
 
 void RunRecoverableFrame() {

@@ -4,8 +4,10 @@
 #include "client/client.h"
 #include "client/hud/center_print.h"
 #include "client/screen.h"
+#include "client/tint.h"
 #include "core/hooks.h"
 #include "renderer/draw.h"
+#include "renderer/hooks.h"
 #include "renderer/sky.h"
 #include "resources/hooks.h"
 #include "server/clients.h"
@@ -50,10 +52,20 @@ void ConnectServerToLocalClient() {
     server_hooks.center_print = [](std::string_view text) { SCR_SetCenterMessage(text); };
 }
 
+void ConnectToScreen() {
+    core_hooks.show_loading_disc = Draw_LoadingDisc;
+    net_hooks.refresh_screen = SCR_RefreshScreen;
+    renderer_hooks.tint_view = [](int contents) {
+        V_ContentsTint(contents);
+        return V_MixTints();
+    };
+}
+
 } // namespace
 
 void Host_ConnectHooks() {
     ConnectToServer();
+    ConnectToScreen();
     if (!sys_dedicated_mode)
         ConnectServerToLocalClient();
     resource_hooks.clear_sky_box = [] { R_SelectSkyBox(""); };

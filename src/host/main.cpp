@@ -1,4 +1,6 @@
 // The program: prepares the process, turns the main loop, and ends in good order or on a fatal error.
+#include "client/input.h"
+#include "client/window_events.h"
 #include "core/args.h"
 #include "core/console.h"
 #include "core/error.h"
@@ -11,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "platform/window.h"
 
 #include <algorithm>
 #include <ctime>
@@ -53,6 +56,8 @@ void WaitForNextPass(double previous) {
     SleepUntil(previous + Host_SecondsUntilFrame());
     if (sys_dedicated_mode)
         SleepUntil(previous + sys_ticrate.value);
+    else
+        VID_IdleWhileInactive();
 }
 
 void RunEngine() {
@@ -86,6 +91,8 @@ void ReportFatalError(const char* caption, const std::string& message) {
     if (sys_dedicated_mode)
         return ReportOnConsole(message);
     Terminal_WriteError(caption + (": " + message) + "\n");
+    IN_ReleaseMouse();
+    Sys_ShowErrorBox(caption, message.c_str());
 }
 
 void EndOnError(const std::exception& error) {

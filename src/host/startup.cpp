@@ -1,6 +1,13 @@
 // Start-up and shutdown, in order.
 #include "host/host.h"
 
+#include "client/chase.h"
+#include "client/client.h"
+#include "client/hud/console_panel.h"
+#include "client/input.h"
+#include "client/keys.h"
+#include "client/screen.h"
+#include "client/view.h"
 #include "core/args.h"
 #include "core/command.h"
 #include "core/command_buffer.h"
@@ -11,7 +18,11 @@
 #include "core/hunk.h"
 #include "host/commands.h"
 #include "host/cvars.h"
+#include "renderer/draw.h"
+#include "renderer/renderer.h"
+#include "renderer/video.h"
 #include "resources/model.h"
+#include "resources/palette.h"
 #include "resources/wad.h"
 #include "server/progs/progs.h"
 #include "server/server.h"
@@ -52,10 +63,22 @@ void Host_RegisterVariables() {
     Host_SetupClientSlots();
 }
 
+void SetupClient() {
+    Host_LoadPaletteFile();
+    if (!COM_FindFile("gfx/colormap.lmp"))
+        Sys_Fatal("Couldn't load gfx/colormap.lmp");
+    VID_Setup();
+    Draw_Setup();
+    SCR_Setup();
+    R_SetupRenderer();
+    CL_Setup();
+    IN_Setup();
+}
+
 void Host_WriteConfig() {
     if (!host_initialized || sys_dedicated_mode)
         return;
-    if (!COM_WriteFile("config.cfg", AsBytes(Cvar_SaveArchived())))
+    if (!COM_WriteFile("config.cfg", AsBytes(Key_SaveBindings() + Cvar_SaveArchived())))
         Con_Write("Couldn't write config.cfg.\n");
 }
 
@@ -66,11 +89,15 @@ void Host_Init(const HostParams& params) {
     Host_ConnectHooks();
 
     Memory_Init(memory);
-    Cmd_Setup([] {});
+    Cmd_Setup(Cmd_SendToServer);
+    V_Setup();
+    Chase_Setup();
     COM_Setup(params.base_dir);
     Host_RegisterVariables();
     W_LoadWadFile("gfx.wad");
+    Key_Setup();
     Con_Setup();
+    Con_RegisterKeyCommands();
     PR_RegisterCommands();
     Mod_Setup();
     NET_Init();
@@ -79,6 +106,8 @@ void Host_Init(const HostParams& params) {
     Con_Write("Exe: 18:39:19 Sep 19 2002\n");
     Con_Write("%4.1f megabyte heap\n", Megabytes(memory));
     Con_Write("%s", BANNER);
+    if (!sys_dedicated_mode)
+        SetupClient();
 
     Cbuf_PrependText("exec zelvo.rc\n");
     Hunk_AllocName(0, "-HOST_HUNKLEVEL-");
@@ -93,4 +122,6 @@ void Host_Close() {
         return Sys_ConsoleWrite("recursive shutdown\n");
     Host_WriteConfig();
     NET_Stop();
+    IN_Teardown();
+    VID_Release();
 }

@@ -11,3 +11,6 @@ void SCR_ClearCenterMessage();
 
 // Counts its time down, and draws it while it lasts.
 void SCR_UpdateCenterMessage();
+
+// The modal question, centred line by line.
+void SCR_DrawModalText(std::string_view text);

@@ -1,0 +1,221 @@
+// The client's start-up, its connection, and its steps of the frame.
+#include "client/client.h"
+
+#include "client/buttons.h"
+#include "client/cvars.h"
+#include "client/demo.h"
+#include "client/input.h"
+#include "client/parse.h"
+#include "client/relink.h"
+#include "client/screen.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "core/error.h"
+#include "core/host_state.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "renderer/cvars.h"
+#include "resources/model.h"
+#include "server/level.h"
+#include "server/server.h"
+#include "world/scene.h"
+
+#include <utility>
+
+namespace {
+
+cvar autofovmax{"autofovmax", "50", CVAR_ARCHIVE};
+
+// A server can make its client run any number of commands, so a full message must not be fatal.
+void QueueStringCommand(std::string_view text) {
+    constexpr int COMMAND_BYTE_AND_NUL = 2;
+    if (std::ssize(text) + COMMAND_BYTE_AND_NUL > cl_persist.message.Room())
+        return Con_Write("Command dropped: too much text for the server\n");
+    SZ_PutByte(cl_persist.message, clc_stringcommand);
+    SZ_PutString(cl_persist.message, text);
+}
+
+void QueuePlayerSetup() {
+    const int colors = Com_TruncateToInt(cl_color.value);
+    QueueStringCommand(Com_Format("name \"%s\"\n", Com_Quotable(cl_name.text).c_str()));
+    QueueStringCommand(Com_Format("color %i %i\n", colors >> 4, colors & 15));
+    QueueStringCommand(Com_Format("spawn %s", cl_persist.spawn_parameters.c_str()));
+}
+
+void SayGoodbye() {
+    Con_DevWrite("Sending clc_disconnect\n");
+    SZ_Reset(cl_persist.message);
+    SZ_PutByte(cl_persist.message, clc_disconnect);
+    NET_SendUnreliable(cl_persist.connection, cl_persist.message);
+    SZ_Reset(cl_persist.message);
+}
+
+void CL_DisconnectCommand() {
+    CL_CloseConnection();
+    Host_ShutdownServer(false);
+    SCR_LeaveLoadingScreen();
+}
+
+void CL_EntitiesCommand() {
+    for (int number = 0; number < cl.entity_count; number++) {
+        const ClientEntity& entity = client_entities[static_cast<size_t>(number)];
+        Con_Write("%3i:", number);
+        if (!entity.model) {
+            Con_Write("EMPTY\n");
+            continue;
+        }
+        const Vec3 origin = entity.origin, angles = entity.angles;
+        Con_Write("%s:%2i  (%5.1f,%5.1f,%5.1f) [%5.1f %5.1f %5.1f]\n", entity.model->name.c_str(), entity.frame,
+                  origin.x, origin.y, origin.z, angles.x, angles.y, angles.z);
+    }
+}
+
+// Leaves the cvars' texts alone, so the fog of one level does not reach config.cfg.
+void CL_FogCommand() {
+    if (Cmd_ArgCount() == 1)
+        return Con_Write("\"fog\" is \"%f %f %f\"\n", gl_fogred.value, gl_foggreen.value, gl_fogblue.value);
+    gl_fogenable.value = 1;
+    int word = 1;
+    for (cvar* channel : {&gl_fogred, &gl_foggreen, &gl_fogblue})
+        channel->value = Com_ParseFloat(Cmd_Arg(word++));
+}
+
+void CL_ViewposCommand() {
+    const auto whole = [](Vec3 v) {
+        return Com_Format("%i %i %i", Com_TruncateToInt(v.x), Com_TruncateToInt(v.y), Com_TruncateToInt(v.z));
+    };
+    Con_Write("Viewpos: (%s) %s\n", whole(CL_ViewEntity().origin).c_str(), whole(cl.view_angles).c_str());
+}
+
+void CL_MapnameCommand() {
+    constexpr std::string_view FOLDER = "maps/";
+    std::string_view name = cl.world_model ? cl.world_model->name.view() : "";
+    name.remove_prefix(std::min(name.size(), FOLDER.size()));
+    Con_Write("\"mapname\" is \"%s\"\n", std::string(COM_CutExtension(name)).c_str());
+}
+
+} // namespace
+
+void CL_Setup() {
+    CL_RegisterInputCommands();
+    Cvar_RegisterVariables({&cl_name, &cl_color, &cl_upspeed, &cl_forwardspeed, &cl_backspeed, &cl_sidespeed});
+    Cvar_RegisterVariables({&cl_movespeedkey, &cl_yawspeed, &cl_pitchspeed, &cl_anglespeedkey, &cl_shownet});
+    Cvar_RegisterVariables({&cl_nolerp, &cl_grenclassic, &lookspring, &lookstrafe, &sensitivity, &in_mlook});
+    Cvar_RegisterVariables({&m_pitch, &m_yaw, &m_forward, &m_side, &autofovmax, &mod_predator, &mod_lsig, &mod_focus});
+    Cvar_RegisterVariables({&mod_extendedparticle, &mod_showlight, &mod_cityofangels, &r_autofluor, &mod_progs});
+    Cmd_AddCommands({
+        {"entities", CL_EntitiesCommand},
+        {"disconnect", CL_DisconnectCommand},
+        {"record", CL_RecordCommand},
+        {"stop", CL_StopRecordCommand},
+        {"playdemo", CL_PlaydemoCommand},
+        {"timedemo", CL_TimedemoCommand},
+        {"fog", CL_FogCommand},
+        {"tracepos", [] {}},
+        {"viewpos", CL_ViewposCommand},
+        {"mapname", CL_MapnameCommand},
+    });
+}
+
+void CL_ResetState() {
+    if (!sv_state.active)
+        Host_ReleaseLevelMemory();
+    CL_ClearScene();
+    SZ_Reset(cl_persist.message);
+}
+
+void CL_EstablishConnection(std::string_view host) {
+    if (cl_persist.state == ConnectionState::Dedicated || cl_persist.demo_playback)
+        return;
+    const std::string name(host);
+    CL_CloseConnection();
+    cl_persist.connection = NET_OpenConnection(name);
+    if (!cl_persist.connection)
+        Host_Error("CL_Connect: connect failed\n");
+    Con_DevWrite("CL_EstablishConnection: connected to %s\n", name.c_str());
+    cl_persist.demo_index = -1;
+    cl_persist.state = ConnectionState::Connected;
+    cl_persist.signon = 0;
+}
+
+void CL_CloseConnection() {
+    if (cl_persist.demo_playback) {
+        CL_EndDemoPlayback();
+    } else if (CL_IsConnected()) {
+        CL_EndDemoRecording();
+        SayGoodbye();
+        NET_CloseSocket(std::exchange(cl_persist.connection, nullptr));
+        cl_persist.state = ConnectionState::Disconnected;
+        Host_ShutdownServer(false);
+    }
+    cl_persist.timedemo = false;
+    cl_persist.signon = 0;
+}
+
+void CL_SignonReply() {
+    Con_DevWrite("CL_SignonReply: %i\n", cl_persist.signon);
+    switch (cl_persist.signon) {
+    case 1:
+        QueueStringCommand("prespawn");
+        Con_DevWrite("prespawn fase...\n");
+        break;
+    case 2:
+        QueuePlayerSetup();
+        Con_DevWrite("spawn fase...\n");
+        break;
+    case 3:
+        QueueStringCommand("begin");
+        Cache_ReportSize();
+        Con_DevWrite("Cache report...\n");
+        break;
+    case SIGNON_COMPLETE:
+        SCR_LeaveLoadingScreen();
+        Con_DevWrite("Loading plaque...\n");
+        break;
+    }
+}
+
+void CL_ReadFromServer() {
+    cl.old_time = cl.time;
+    cl.time += host_frame_seconds;
+    while (CL_IsConnected()) {
+        const NetResult result = CL_GetMessage();
+        if (result == NetResult::Failed)
+            Host_Error("CL_ReadFromServer: lost server connection");
+        if (result == NetResult::Nothing)
+            break;
+        cl.last_message_time = host_real_seconds;
+        CL_ParseServerMessage();
+    }
+    if (cl_shownet.IsOn())
+        Con_Write("\n");
+    CL_LinkVisibleEntities();
+}
+
+void CL_WriteToServer() {
+    if (!CL_IsConnected())
+        return;
+    if (cl_persist.signon == SIGNON_COMPLETE) {
+        MoveCommand move = CL_BuildMoveCommand();
+        IN_ApplyAll(move);
+        CL_SendMove(move);
+    }
+    if (!cl_persist.demo_playback && cl_persist.message.length != 0) {
+        if (!NET_ReliableReady(cl_persist.connection))
+            return Con_DevWrite("CL_WriteToServer: can't send\n");
+        if (!NET_SendMessage(cl_persist.connection, cl_persist.message))
+            Host_Error("CL_WriteToServer: lost server connection");
+    }
+    SZ_Reset(cl_persist.message);
+}
+
+void Cmd_SendToServer() {
+    const std::string& name = Cmd_Arg(0);
+    if (!CL_IsConnected())
+        return Con_Write("Can't \"%s\", not connected\n", name.c_str());
+    Con_DevWrite("Sending cmd '%s' to server...\n", name.c_str());
+    if (cl_persist.demo_playback)
+        return;
+    const std::string prefix = Com_EqualsNoCase(name, "cmd") ? "" : name + " ";
+    QueueStringCommand(prefix + (Cmd_ArgCount() > 1 ? Cmd_ArgString() : "\n"));
+}

@@ -1,0 +1,152 @@
+// Interpolates the entities between the last two messages, and gives them their lights and trails.
+#include "client/relink.h"
+
+#include "client/cvars.h"
+#include "core/random.h"
+#include "renderer/cvars.h"
+#include "renderer/efrags.h"
+#include "resources/model.h"
+#include "server/server.h"
+#include "world/scene.h"
+
+#include <numbers>
+
+namespace {
+
+constexpr double MAX_MESSAGE_GAP = 0.1;
+constexpr double CLOCK_TOLERANCE = 0.01; // of the gap; further out, the clock is set
+constexpr float TELEPORT_DISTANCE = 100;
+constexpr double SPIN_SPEED = 100;
+constexpr float BOB_HEIGHT = 5;
+
+constexpr Vec3 WHITE{1, 1, 1}, ABOVE_ORIGIN{0, 0, 16};
+constexpr double FLASH_SECONDS = 0.01, GLOW_SECONDS = 0.001;
+constexpr float MUZZLE_DISTANCE = 18, MUZZLE_RADIUS = 130;
+constexpr float BRIGHT_RADIUS = 300, DIM_RADIUS = 230, TRAIL_LIGHT_RADIUS = 250;
+constexpr int FLICKER_MASK = 31;
+
+float CL_LerpFraction() {
+    auto& [newest, previous] = cl.server_times;
+    if (newest == previous || cl_nolerp.IsOn() || cl_persist.timedemo || sv_state.active) {
+        cl.time = newest;
+        return 1;
+    }
+    const double gap = std::min(newest - previous, MAX_MESSAGE_GAP);
+    previous = newest - gap;
+    const double fraction = (cl.time - previous) / gap;
+    if (fraction < -CLOCK_TOLERANCE)
+        cl.time = previous;
+    else if (fraction > 1 + CLOCK_TOLERANCE)
+        cl.time = newest;
+    return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+}
+
+Vec3 LerpAngles(const std::array<Vec3, 2>& samples, float fraction) {
+    Vec3 angles = samples[1];
+    for (int axis = 0; axis < 3; axis++)
+        angles[axis] += fraction * Math_AngleDelta(samples[1][axis], samples[0][axis]);
+    return angles;
+}
+
+void RestartGlides(ClientEntity& entity) {
+    entity.lerp_move.start = entity.lerp_turn.start = 0;
+    entity.light_offset = {};
+}
+
+void Interpolate(ClientEntity& entity, float fraction) {
+    if (entity.snap_next_relink) {
+        entity.origin = entity.update_origins[0];
+        entity.angles = entity.update_angles[0];
+        return;
+    }
+    const Vec3 delta = entity.update_origins[0] - entity.update_origins[1];
+    if (std::max({std::abs(delta.x), std::abs(delta.y), std::abs(delta.z)}) > TELEPORT_DISTANCE) {
+        fraction = 1;
+        RestartGlides(entity);
+    }
+    entity.origin = entity.update_origins[1] + delta * fraction;
+    entity.angles = LerpAngles(entity.update_angles, fraction);
+}
+
+// An entity owns one light, and renews it every frame.
+DynamicLight& Shine(int number, Vec3 origin, float radius, double seconds, Vec3 color = DEFAULT_LIGHT_COLOR) {
+    DynamicLight& light = CL_NewDynamicLight(number);
+    light.origin = origin;
+    light.radius = radius;
+    light.die_time = cl.time + seconds;
+    light.color = color;
+    return light;
+}
+
+void ShowEffectBits(ClientEntity& entity, int number) {
+    const Vec3 raised = entity.origin + ABOVE_ORIGIN;
+    if (entity.effects & EFFECT_MUZZLE_FLASH) {
+        const Vec3 muzzle = raised + Math_AnglesToVectors(entity.angles).forward * MUZZLE_DISTANCE;
+        Shine(number, muzzle, MUZZLE_RADIUS, FLASH_SECONDS).minimum_light = 1;
+    }
+    if (entity.effects & EFFECT_BRIGHT_LIGHT) {
+        Shine(number, raised, BRIGHT_RADIUS, GLOW_SECONDS, WHITE);
+    }
+    if (entity.effects & EFFECT_DIM_LIGHT) {
+        Shine(number, raised, DIM_RADIUS + static_cast<float>(Com_Random() & FLICKER_MASK), GLOW_SECONDS, WHITE);
+    }
+}
+
+void Spin(ClientEntity& entity) {
+    const float spin = Math_WrapAngle(static_cast<float>(std::fmod(SPIN_SPEED * cl.time, 360)));
+    entity.angles[YAW] = spin;
+    if (r_bobbing.IsOn())
+        entity.origin.z += BOB_HEIGHT + BOB_HEIGHT * std::sin(spin / 90 * std::numbers::pi_v<float>);
+}
+
+void LeaveTrail(ClientEntity& entity, int number) {
+    const unsigned flags = entity.model->flags;
+    const auto shine = [&](Vec3 color) { Shine(number, entity.origin, TRAIL_LIGHT_RADIUS, FLASH_SECONDS, color); };
+    if (flags & MODEL_TRAIL_MISSILE) {
+        shine(DEFAULT_LIGHT_COLOR);
+    } else if (flags & MODEL_TRAIL_GRENADE) {
+    } else if (flags & (MODEL_TRAIL_BLOOD | MODEL_TRAIL_BLOOD_THIN)) {
+    } else if (flags & MODEL_TRAIL_TRACER_FORWARD) {
+        shine({0.42f, 0.42f, 0.06f});
+    } else if (flags & MODEL_TRAIL_TRACER_SIDEWAYS) {
+        shine({0.88f, 0.58f, 0.31f});
+    } else if (flags & MODEL_TRAIL_TRACER_PURPLE) {
+        shine({0.73f, 0.45f, 0.62f});
+    }
+}
+
+void Relink(ClientEntity& entity, int number, float fraction) {
+    if (!entity.model) {
+        if (entity.snap_next_relink)
+            R_UnlinkEfrags(entity);
+        return;
+    }
+    if (entity.update_time != cl.server_times[0]) {
+        entity.model = nullptr;
+        RestartGlides(entity);
+        return;
+    }
+
+    entity.trail_point = entity.origin;
+    Interpolate(entity, fraction);
+    ShowEffectBits(entity, number);
+    if (entity.model->flags & MODEL_ROTATE)
+        Spin(entity);
+    LeaveTrail(entity, number);
+
+    entity.snap_next_relink = false;
+    if (number != cl.view_entity || chase_active.IsOn())
+        visible_entities.Add(entity);
+}
+
+} // namespace
+
+void CL_LinkVisibleEntities() {
+    const float fraction = CL_LerpFraction();
+    visible_entities.Clear();
+    cl.velocity = Lerp(cl.server_velocity[1], cl.server_velocity[0], fraction);
+    if (cl_persist.demo_playback)
+        cl.view_angles = LerpAngles(cl.server_view_angles, fraction);
+    for (int number = 1; number < cl.entity_count; number++)
+        Relink(client_entities[static_cast<size_t>(number)], number, fraction);
+}
