@@ -3,6 +3,7 @@
 
 #include "client/client.h"
 #include "client/demo.h"
+#include "client/menu/menu.h"
 #include "client/screen.h"
 #include "core/command.h"
 #include "core/console.h"
@@ -42,6 +43,8 @@ void Host_LeaveGame() {
 }
 
 void Host_QuitCommand() {
+    if (key_dest != KEYDEST_CONSOLE && !sys_dedicated_mode)
+        return Menu_OpenQuit();
     Host_LeaveGame();
     Sys_LeaveProgram();
 }

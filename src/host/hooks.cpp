@@ -6,6 +6,9 @@
 #include "client/screen.h"
 #include "client/tint.h"
 #include "core/hooks.h"
+#include "effects/emitters.h"
+#include "effects/flares.h"
+#include "effects/generators.h"
 #include "renderer/draw.h"
 #include "renderer/hooks.h"
 #include "renderer/sky.h"
@@ -13,6 +16,7 @@
 #include "server/clients.h"
 #include "server/hooks.h"
 #include "server/progs/edict.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -49,6 +53,20 @@ void ConnectServerToLocalClient() {
         SCR_LeaveLoadingScreen();
         CL_CloseConnection();
     };
+    server_hooks.clear_effects = [] {
+        CL_ClearStaticFX();
+        Flare_ClearAll();
+    };
+    server_hooks.play_sound = [](int entity, int channel, int index, Vec3 origin, float volume, float attenuation) {
+        S_PlaySoundAt(entity, channel, cl.precached_sounds[static_cast<size_t>(index)], origin, volume, attenuation);
+    };
+    server_hooks.play_impact_sound = [](std::string_view name, Vec3 origin) {
+        S_PlaySoundAt(-1, 0, S_RegisterSound(name), origin);
+    };
+    server_hooks.impact_spray = [](Vec3 point, Vec3 direction, int color, int count) {
+        R_FxImpactSpray(point, direction, color, count);
+    };
+    server_hooks.dust_puff = [](Vec3 point) { R_FxDustPuff(point); };
     server_hooks.center_print = [](std::string_view text) { SCR_SetCenterMessage(text); };
 }
 
