@@ -75,7 +75,7 @@ void PR_UnloadProgs() {
 
     sv_edicts = {};
     extra_field_offset = {};
-    std::fill_n(PR_GlobalWords(), sizeof(GlobalsBlock) / sizeof(ProgsWord), ProgsWord{});
+    progs_globals_block = {};
     progs_statements.clear();
     progs_global_defs.clear();
     progs_field_defs.clear();
