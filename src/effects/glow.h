@@ -1,7 +1,7 @@
 // The glow particle engine: untextured fans, bright in the middle, that read as sparks and blobs.
 #pragma once
 
-#include "core/vec3.h"
+#include "effects/particles.h"
 
 // In drawing order.
 enum class GlowKind { Smoke, Blood, Fire, Spark, Chunk, Streak };
@@ -27,6 +27,9 @@ GlowParticle* R_GlowAlloc(GlowKind kind);
 
 // The newest particle of a kind.
 const GlowParticle* R_GlowList(GlowKind kind);
+
+// As R_ParticleTrace, but nothing is hit while gl_particledumb is set.
+std::optional<ParticleHit> R_GlowTrace(Vec3 start, Vec3 end);
 
 // Updates when the client's time has moved, and draws.
 void R_GlowFrame();

@@ -97,6 +97,12 @@ void R_ParticleThink();
 enum class ParticlePass { OpenAir, Elsewhere };
 void R_ParticleRender(ParticlePass pass);
 
+// The Contents of the client's world at a point; without a level, open air.
+int R_ContentsAt(Vec3 point);
+
+// Whether contents are neither open air nor solid.
+bool R_IsLiquid(int contents);
+
 struct ParticleHit {
     Vec3 point;
     Vec3 normal; // facing the start

@@ -26,6 +26,7 @@ enum EntityLook {
     LOOK_FLICKERING = 25,
     LOOK_SHATTERED = 26,
     LOOK_ON_TOP = 32,
+    LOOK_STREAKED_TRAIL = 48,
     LOOK_TRAILING = 51, // a weapon that glides after the view
     LOOK_ON_TOP_IN_SIGHT = 52,
     LOOK_HIDDEN = 54,
