@@ -2,9 +2,11 @@
 #include "client/client.h"
 
 #include "client/buttons.h"
+#include "client/cvar_script.h"
 #include "client/cvars.h"
 #include "client/demo.h"
 #include "client/input.h"
+#include "client/menu/scripted_menu.h"
 #include "client/parse.h"
 #include "client/relink.h"
 #include "client/screen.h"
@@ -14,10 +16,13 @@
 #include "core/host_state.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "effects/beams.h"
+#include "effects/temp_entities.h"
 #include "renderer/cvars.h"
 #include "resources/model.h"
 #include "server/level.h"
 #include "server/server.h"
+#include "sound/sound.h"
 #include "world/scene.h"
 
 #include <utility>
@@ -98,6 +103,7 @@ void CL_MapnameCommand() {
 
 void CL_Setup() {
     CL_RegisterInputCommands();
+    CL_PrecacheTempEntityAssets();
     Cvar_RegisterVariables({&cl_name, &cl_color, &cl_upspeed, &cl_forwardspeed, &cl_backspeed, &cl_sidespeed});
     Cvar_RegisterVariables({&cl_movespeedkey, &cl_yawspeed, &cl_pitchspeed, &cl_anglespeedkey, &cl_shownet});
     Cvar_RegisterVariables({&cl_nolerp, &cl_grenclassic, &lookspring, &lookstrafe, &sensitivity, &in_mlook});
@@ -115,12 +121,15 @@ void CL_Setup() {
         {"viewpos", CL_ViewposCommand},
         {"mapname", CL_MapnameCommand},
     });
+    Cvar_RegisterScriptCommands();
+    XMenu_Setup();
 }
 
 void CL_ResetState() {
     if (!sv_state.active)
         Host_ReleaseLevelMemory();
     CL_ClearScene();
+    CL_ClearEffects();
     SZ_Reset(cl_persist.message);
 }
 
@@ -139,6 +148,7 @@ void CL_EstablishConnection(std::string_view host) {
 }
 
 void CL_CloseConnection() {
+    S_SilenceAll();
     if (cl_persist.demo_playback) {
         CL_EndDemoPlayback();
     } else if (CL_IsConnected()) {
@@ -190,6 +200,7 @@ void CL_ReadFromServer() {
     if (cl_shownet.IsOn())
         Con_Write("\n");
     CL_LinkVisibleEntities();
+    CL_UpdateBeams();
 }
 
 void CL_WriteToServer() {

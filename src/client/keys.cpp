@@ -2,6 +2,7 @@
 #include "client/keys.h"
 
 #include "client/edit_line.h"
+#include "client/menu/menu.h"
 #include "client/screen.h"
 #include "core/command.h"
 #include "core/command_buffer.h"
@@ -108,11 +109,15 @@ void HandleRelease(int key) {
 void HandleEscape() {
     if (key_dest == KEYDEST_MESSAGE || key_dest == KEYDEST_MESSAGE_CONSOLE)
         Key_ChatLine(KEY_ESCAPE);
+    else if (key_dest == KEYDEST_MENU)
+        Menu_HandleKey(KEY_ESCAPE);
+    else
+        Menu_ToggleCommand();
 }
 
 void Type(int key) {
     switch (key_dest) {
-    case KEYDEST_MENU: return;
+    case KEYDEST_MENU: return Menu_HandleKey(key);
     case KEYDEST_MESSAGE: return Key_ChatLine(key);
     case KEYDEST_MESSAGE_CONSOLE: Key_ChatLine(key); return Key_EditLine(key);
     case KEYDEST_GAME:
@@ -126,7 +131,7 @@ void HandlePress(int key) {
     if (key == KEY_ESCAPE)
         return HandleEscape();
     if (cl_persist.demo_playback && key_dest == KEYDEST_GAME && IsConsoleKey(key))
-        return;
+        return Menu_ToggleCommand();
     if (RunsBinding(key))
         return RunBinding(key);
     Type(Key_IsDown(KEY_SHIFT) ? Shifted(key) : key);

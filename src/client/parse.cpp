@@ -4,6 +4,7 @@
 #include "client/client.h"
 #include "client/cvars.h"
 #include "client/hud/center_print.h"
+#include "client/hud/screen_pics.h"
 #include "client/parse_entities.h"
 #include "client/parse_level.h"
 #include "client/view.h"
@@ -12,8 +13,11 @@
 #include "core/console.h"
 #include "core/error.h"
 #include "core/numbers.h"
+#include "effects/temp_entities.h"
 #include "renderer/player_skin.h"
 #include "renderer/sky.h"
+#include "sound/cd_audio.h"
+#include "sound/sound.h"
 #include "world/scene.h"
 #include "world/view.h"
 
@@ -114,50 +118,47 @@ void BeginIntermission(Intermission kind) {
         SCR_SetCenterMessage(InMsg_String());
 }
 
-struct SoundStart {
-    int entity = 0, channel = 0;
-    sfx_t* sound = nullptr;
-    Vec3 origin;
-    int volume = DEFAULT_SOUND_VOLUME;
-    float attenuation = DEFAULT_SOUND_ATTENUATION;
+struct SoundChannel {
+    int entity, channel;
 };
 
-SoundStart ReadSoundChannel(SoundStart start = {}) {
+SoundChannel ReadSoundChannel() {
     const int both = static_cast<uint16_t>(InMsg_Short());
-    start.entity = both / SOUND_CHANNELS_PER_ENTITY;
-    start.channel = both % SOUND_CHANNELS_PER_ENTITY;
-    return start;
+    return {both / SOUND_CHANNELS_PER_ENTITY, both % SOUND_CHANNELS_PER_ENTITY};
 }
 
 void CL_ParseStartSoundPacket() {
-    SoundStart start;
     const int mask = InMsg_Byte();
-    if (mask & SOUND_HAS_VOLUME)
-        start.volume = InMsg_Byte();
-    if (mask & SOUND_HAS_ATTENUATION)
-        start.attenuation = static_cast<float>(InMsg_Byte()) / ATTENUATION_STEPS;
-    start = ReadSoundChannel(start);
-    start.sound = cl.precached_sounds[ReadIndex()];
-    start.origin = InMsg_Point();
-    if (start.entity >= MAX_EDICTS)
-        Host_Error("CL_ParseStartSoundPacket: ent = %i", start.entity);
+    const int volume = mask & SOUND_HAS_VOLUME ? InMsg_Byte() : DEFAULT_SOUND_VOLUME;
+    const float attenuation =
+        mask & SOUND_HAS_ATTENUATION ? static_cast<float>(InMsg_Byte()) / ATTENUATION_STEPS : DEFAULT_SOUND_ATTENUATION;
+    const auto [entity, channel] = ReadSoundChannel();
+    sfx_t* sound = cl.precached_sounds[ReadIndex()];
+    const Vec3 origin = InMsg_Point();
+    RequireWellFormed();
+    if (entity >= MAX_EDICTS)
+        Host_Error("CL_ParseStartSoundPacket: ent = %i", entity);
+    S_PlaySoundAt(entity, channel, sound, origin, static_cast<float>(volume) / DEFAULT_SOUND_VOLUME, attenuation);
 }
 
 void ReadStopSound() {
-    ReadSoundChannel();
+    const auto [entity, channel] = ReadSoundChannel();
+    S_StopEntitySound(entity, channel);
 }
 
 void CL_ReadStaticSound() {
-    SoundStart start;
-    start.origin = InMsg_Point();
-    start.sound = cl.precached_sounds[ReadIndex()];
-    start.volume = InMsg_Byte();
-    start.attenuation = static_cast<float>(InMsg_Byte());
+    const Vec3 origin = InMsg_Point();
+    sfx_t* sound = cl.precached_sounds[ReadIndex()];
+    const int volume = InMsg_Byte(), attenuation = InMsg_Byte();
+    RequireWellFormed();
+    S_AddLoopingSound(sound, origin, volume, attenuation);
 }
 
 void ReadCdTrack() {
     cl.cd_track = InMsg_Byte();
-    InMsg_Byte(); // the track to loop, which is always the same one
+    InMsg_Byte(); // a track to loop afterwards, but the first one loops
+    const bool forced = (cl_persist.demo_playback || cl_persist.demo_recording) && cl_persist.forced_cd_track != -1;
+    CDAudio_StartTrack(forced ? cl_persist.forced_cd_track : cl.cd_track, true);
 }
 
 void RunCommand(int command) {
@@ -179,9 +180,11 @@ void RunCommand(int command) {
     case svc_clientdata: return CL_ReadClientData();
     case svc_stopsound: return ReadStopSound();
     case svc_updatecolors: return ReadPlayerColors();
+    case svc_particle: return R_ReadParticleMessage();
     case svc_damage: return V_ReadDamageMessage();
     case svc_spawnstatic: return CL_ReadStaticEntity();
     case svc_spawnbaseline: return ReadEntityBaseline();
+    case svc_temp_entity: return CL_ParseTEnt();
     case svc_setpause: cl.paused = InMsg_Byte() != 0; return;
     case svc_signonnum: return ReadSignonStage();
     case svc_centerprint: return SCR_SetCenterMessage(InMsg_String());
@@ -193,8 +196,14 @@ void RunCommand(int command) {
     case svc_cdtrack: return ReadCdTrack();
     case svc_sellscreen: return Cmd_RunLine("help");
     case svc_cutscene: return BeginIntermission(Intermission::Cutscene);
+    case svc_showlmp: return CL_ReadPicShow(0);
+    case svc_hidelmp: return CL_ReadPicHide();
     case svc_skybox: return R_SelectSkyBox(InMsg_String());
     case svc_changefov: scr_fov.value = static_cast<float>(InMsg_Byte()); return;
+    case svc_showlmp2: return CL_ReadPicShow(InMsg_Byte());
+    case svc_showlmp3: return CL_ReadPicShowExtended(InMsg_Byte());
+    case svc_movelmp: return CL_ReadPicMove();
+    case svc_updatelmp: return CL_ReadPicChange();
     case svc_spawnstatic2: return CL_ReadStaticEntityAlpha();
     default: Host_Error("CL_ParseServerMessage: Illegible server message\n");
     }

@@ -10,6 +10,7 @@
 #include "renderer/renderer.h"
 #include "resources/model.h"
 #include "server/server.h"
+#include "sound/sound.h"
 #include "world/scene.h"
 
 namespace {
@@ -94,13 +95,23 @@ void LoadModels(const std::vector<std::string>& names) {
     }
 }
 
+void LoadSounds(const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); i++) {
+        cl.precached_sounds[i + 1] = S_RegisterSound(names[i]);
+        CL_KeepaliveMessage();
+    }
+}
+
 void LoadPrecaches() {
     const std::vector<std::string> models = ReadPrecacheNames("model", MAX_MODELS);
     const std::vector<std::string> sounds = ReadPrecacheNames("sound", MAX_SOUNDS);
     try {
         for (const std::string& name : models)
             Mod_TouchByName(name);
+        for (const std::string& name : sounds)
+            S_KeepCached(name);
         LoadModels(models);
+        LoadSounds(sounds);
     } catch (const FatalError& error) {
         // A server may ask for more than the tables or the memory hold.
         Host_Error("%s", error.what());

@@ -3,6 +3,9 @@
 
 #include "client/cvars.h"
 #include "core/random.h"
+#include "effects/entity_effects.h"
+#include "effects/flares.h"
+#include "effects/generators.h"
 #include "renderer/cvars.h"
 #include "renderer/efrags.h"
 #include "resources/model.h"
@@ -10,6 +13,7 @@
 #include "world/scene.h"
 
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -24,6 +28,9 @@ constexpr double FLASH_SECONDS = 0.01, GLOW_SECONDS = 0.001;
 constexpr float MUZZLE_DISTANCE = 18, MUZZLE_RADIUS = 130;
 constexpr float BRIGHT_RADIUS = 300, DIM_RADIUS = 230, TRAIL_LIGHT_RADIUS = 250;
 constexpr int FLICKER_MASK = 31;
+constexpr int LARGE_FLARE = 200, BRIGHT_FLARE = 150, FLARE_ALPHA = 20;
+constexpr int MAX_ZING_GAP = 100;
+constexpr int FORWARD_TRACER_COLOR = 63, SIDEWAYS_TRACER_COLOR = 236;
 
 float CL_LerpFraction() {
     auto& [newest, previous] = cl.server_times;
@@ -78,18 +85,35 @@ DynamicLight& Shine(int number, Vec3 origin, float radius, double seconds, Vec3 
     return light;
 }
 
+void Glare(Vec3 origin, int size) {
+    Flare_AddWhite(origin, size, FlareType::Plain, FLARE_ALPHA);
+}
+
 void ShowEffectBits(ClientEntity& entity, int number) {
     const Vec3 raised = entity.origin + ABOVE_ORIGIN;
     if (entity.effects & EFFECT_MUZZLE_FLASH) {
         const Vec3 muzzle = raised + Math_AnglesToVectors(entity.angles).forward * MUZZLE_DISTANCE;
         Shine(number, muzzle, MUZZLE_RADIUS, FLASH_SECONDS).minimum_light = 1;
+        Glare(muzzle, LARGE_FLARE);
     }
     if (entity.effects & EFFECT_BRIGHT_LIGHT) {
         Shine(number, raised, BRIGHT_RADIUS, GLOW_SECONDS, WHITE);
+        Glare(raised, BRIGHT_FLARE);
     }
     if (entity.effects & EFFECT_DIM_LIGHT) {
         Shine(number, raised, DIM_RADIUS + static_cast<float>(Com_Random() & FLICKER_MASK), GLOW_SECONDS, WHITE);
+        Glare(raised, Com_Random() & FLICKER_MASK);
     }
+    if (entity.effects & EFFECT_AURA)
+        R_FxAuraYellow(entity);
+    if (entity.effects & EFFECT_BLUE_FLAME)
+        R_FxFlameBlue(entity, FlameSeat::Low);
+    if (entity.effects & EFFECT_FIRE_TRAIL)
+        R_FxTrailFire(entity);
+    if (entity.effects & EFFECT_FLAME_JET)
+        R_FxFlameJet(entity);
+    if (mod_predator.IsOn())
+        Glare(entity.origin, LARGE_FLARE);
 }
 
 void Spin(ClientEntity& entity) {
@@ -99,18 +123,26 @@ void Spin(ClientEntity& entity) {
         entity.origin.z += BOB_HEIGHT + BOB_HEIGHT * std::sin(spin / 90 * std::numbers::pi_v<float>);
 }
 
-void LeaveTrail(ClientEntity& entity, int number) {
+// `earlier` is where the entity was two frames ago.
+void LeaveTrail(ClientEntity& entity, int number, Vec3 earlier) {
+    const Vec3 previous = entity.trail_point;
     const unsigned flags = entity.model->flags;
     const auto shine = [&](Vec3 color) { Shine(number, entity.origin, TRAIL_LIGHT_RADIUS, FLASH_SECONDS, color); };
     if (flags & MODEL_TRAIL_MISSILE) {
+        R_FxTrailMissile(entity);
         shine(DEFAULT_LIGHT_COLOR);
     } else if (flags & MODEL_TRAIL_GRENADE) {
+        R_FxTrailGrenade(previous, entity.origin, entity);
     } else if (flags & (MODEL_TRAIL_BLOOD | MODEL_TRAIL_BLOOD_THIN)) {
+        R_FxTrailBlood(previous, entity);
     } else if (flags & MODEL_TRAIL_TRACER_FORWARD) {
+        R_FxTrailTracerForward(earlier, entity.origin, entity, FORWARD_TRACER_COLOR);
         shine({0.42f, 0.42f, 0.06f});
     } else if (flags & MODEL_TRAIL_TRACER_SIDEWAYS) {
+        R_FxTrailTracerSideways(previous, entity.origin, entity, SIDEWAYS_TRACER_COLOR);
         shine({0.88f, 0.58f, 0.31f});
     } else if (flags & MODEL_TRAIL_TRACER_PURPLE) {
+        R_FxTrailTracerPurple(previous, entity);
         shine({0.73f, 0.45f, 0.62f});
     }
 }
@@ -127,12 +159,15 @@ void Relink(ClientEntity& entity, int number, float fraction) {
         return;
     }
 
-    entity.trail_point = entity.origin;
+    if (entity.model->effect.code == MODELFX_LASER && R_TrailGap(entity.origin, entity.trail_point) < MAX_ZING_GAP)
+        R_FxZingArc(entity.origin, entity.trail_point);
+    const Vec3 earlier = std::exchange(entity.trail_point, entity.origin);
     Interpolate(entity, fraction);
     ShowEffectBits(entity, number);
     if (entity.model->flags & MODEL_ROTATE)
         Spin(entity);
-    LeaveTrail(entity, number);
+    LeaveTrail(entity, number, earlier);
+    R_ExtendedEntityEffects(entity);
 
     entity.snap_next_relink = false;
     if (number != cl.view_entity || chase_active.IsOn())

@@ -5,7 +5,10 @@
 #include "client/hud/center_print.h"
 #include "client/hud/console_panel.h"
 #include "client/hud/icons.h"
+#include "client/hud/screen_pics.h"
+#include "client/hud/status_bar.h"
 #include "client/keys.h"
+#include "client/menu/menu.h"
 #include "client/tint.h"
 #include "client/view.h"
 #include "client/window_events.h"
@@ -22,6 +25,7 @@
 #include "renderer/screenshot.h"
 #include "renderer/video.h"
 #include "server/server.h"
+#include "sound/sound.h"
 #include "world/client_state.h"
 #include "world/view.h"
 
@@ -109,7 +113,10 @@ void DrawGameOverlays() {
     SCR_ShowSlowFrameIcon();
     SCR_ShowPausedPicture();
     SCR_UpdateCenterMessage();
+    Sbar_Render();
+    SCR_DrawScreenPics();
     SCR_PaintConsole();
+    Menu_DrawActive();
 }
 
 void DrawOverlays(const Interruption& interruption) {
@@ -117,10 +124,13 @@ void DrawOverlays(const Interruption& interruption) {
     if ((con_forced_up && sv_state.active) || interruption.loading_plaque) {
         Draw_MapshotLoading();
     } else if (interruption.question) {
+        Sbar_Render();
         Draw_DimScreen();
         SCR_DrawModalText(*interruption.question);
     } else if (intermission == Intermission::Scores) {
+        Sbar_IntermissionScreen();
     } else if (intermission == Intermission::Finale) {
+        Sbar_FinaleScreen();
         SCR_UpdateCenterMessage();
     } else {
         DrawGameOverlays();
@@ -210,12 +220,13 @@ void SCR_ComputeViewRect() {
 }
 
 void SCR_EnterLoadingScreen() {
+    S_SilenceAll();
     if (!CL_IsConnected() || cl_persist.signon != SIGNON_COMPLETE)
         return;
     Con_ResetNotifyTimes();
     SCR_ClearCenterMessage();
     scr_console_height = 0;
-    con_forced_up = !cl.world_model;
+    con_forced_up = !cl.world_model; // the console's step is skipped, and the level may be gone
     Refresh({.loading_plaque = true});
     scr_loading_held = true;
     scr_loading_start = host_real_seconds;
@@ -230,6 +241,7 @@ bool SCR_AskYesNo(std::string_view text) {
     if (cl_persist.state == ConnectionState::Dedicated)
         return true;
     Refresh({.question = text});
+    S_ClearBuffer();
     const bool yes = WaitForYesOrNo();
     SCR_RefreshScreen();
     return yes;

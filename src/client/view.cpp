@@ -8,7 +8,9 @@
 #include "core/command.h"
 #include "core/host_state.h"
 #include "core/numbers.h"
+#include "core/random.h"
 #include "renderer/renderer.h"
+#include "sound/sound.h"
 #include "world/roll.h"
 #include "world/scene.h"
 #include "world/view.h"
@@ -173,6 +175,9 @@ float SmoothStairs(const ClientEntity& player) {
     }
     step_z = std::min(step_z + static_cast<float>(std::max(cl.time - cl.old_time, 0.0)) * STEP_SPEED, height);
     if (height - step_z > MAX_STEP_LAG) {
+        if (cl_stepsound.IsOn())
+            S_PlaySoundAt(cl.view_entity, 0, S_RegisterSound("demon/dland2.wav"), player.origin,
+                          1 / (8 + Com_RandomReal(17)));
         step_z = height - MAX_STEP_LAG;
     }
     return height - step_z;

@@ -8,6 +8,7 @@
 #include "platform/events.h"
 #include "platform/window.h"
 #include "renderer/video.h"
+#include "sound/sound.h"
 #include "world/client_state.h"
 #include "world/view.h"
 
@@ -16,6 +17,8 @@ namespace {
 constexpr int HIDDEN_WAIT_MILLISECONDS = 50, INACTIVE_WAIT_MILLISECONDS = 20;
 
 void VID_OnActivate(bool active, bool minimized) {
+    if (active != vid.app_active)
+        active ? S_ResumeOutput() : S_PauseOutput();
     vid.app_active = active;
     vid.app_minimized = minimized;
     VID_UpdateMouseOwner();

@@ -18,8 +18,11 @@
 #include "platform/terminal.h"
 #include "server/level.h"
 #include "server/server.h"
+#include "sound/cd_audio.h"
+#include "sound/sound.h"
 #include "world/client_state.h"
 #include "world/scene.h"
+#include "world/view.h"
 
 namespace {
 
@@ -91,8 +94,13 @@ void Host_RunFrameInner() {
     const double before_graphics = Sys_Seconds();
     SCR_RefreshScreen();
     const double after_graphics = Sys_Seconds();
-    if (cl_persist.signon == SIGNON_COMPLETE)
+    if (cl_persist.signon == SIGNON_COMPLETE) {
+        S_UpdateListener(view_origin, view_right);
         CL_FadeDynamicLights();
+    } else {
+        S_UpdateListener({}, {});
+    }
+    CDAudio_FollowVolume();
 
     PrintSpeeds(before_graphics, after_graphics);
     host_frame_number++;

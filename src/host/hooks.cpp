@@ -3,6 +3,8 @@
 
 #include "client/client.h"
 #include "client/hud/center_print.h"
+#include "client/hud/screen_pics.h"
+#include "client/menu/menu.h"
 #include "client/screen.h"
 #include "client/tint.h"
 #include "core/hooks.h"
@@ -71,8 +73,12 @@ void ConnectServerToLocalClient() {
 }
 
 void ConnectToScreen() {
+    core_hooks.play_talk_sound = [] { S_LocalSound("misc/talk.wav"); };
     core_hooks.show_loading_disc = Draw_LoadingDisc;
     net_hooks.refresh_screen = SCR_RefreshScreen;
+    net_hooks.return_to_menu = Menu_ReturnAfterFailure;
+    renderer_hooks.draw_pic_entity = R_DrawPicEntity;
+    renderer_hooks.clear_screen_pics = SCR_ClearScreenPics;
     renderer_hooks.tint_view = [](int contents) {
         V_ContentsTint(contents);
         return V_MixTints();

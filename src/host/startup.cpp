@@ -4,8 +4,10 @@
 #include "client/chase.h"
 #include "client/client.h"
 #include "client/hud/console_panel.h"
+#include "client/hud/status_bar.h"
 #include "client/input.h"
 #include "client/keys.h"
+#include "client/menu/menu.h"
 #include "client/screen.h"
 #include "client/view.h"
 #include "core/args.h"
@@ -26,6 +28,8 @@
 #include "resources/wad.h"
 #include "server/progs/progs.h"
 #include "server/server.h"
+#include "sound/cd_audio.h"
+#include "sound/sound.h"
 #include "world/client_state.h"
 
 #include <utility>
@@ -63,7 +67,7 @@ void Host_RegisterVariables() {
     Host_SetupClientSlots();
 }
 
-void SetupClient() {
+void SetupClient(size_t memory_size) {
     Host_LoadPaletteFile();
     if (!COM_FindFile("gfx/colormap.lmp"))
         Sys_Fatal("Couldn't load gfx/colormap.lmp");
@@ -71,6 +75,10 @@ void SetupClient() {
     Draw_Setup();
     SCR_Setup();
     R_SetupRenderer();
+    S_PauseOutput(); // until the window is active
+    S_Setup(memory_size);
+    CDAudio_Init();
+    Sbar_LoadPics();
     CL_Setup();
     IN_Setup();
 }
@@ -98,16 +106,18 @@ void Host_Init(const HostParams& params) {
     Key_Setup();
     Con_Setup();
     Con_RegisterKeyCommands();
+    Menu_Setup();
     PR_RegisterCommands();
     Mod_Setup();
     NET_Init();
     SV_Setup();
+    Menu_ScanExtraMaps();
 
     Con_Write("Exe: 18:39:19 Sep 19 2002\n");
     Con_Write("%4.1f megabyte heap\n", Megabytes(memory));
     Con_Write("%s", BANNER);
     if (!sys_dedicated_mode)
-        SetupClient();
+        SetupClient(memory.size());
 
     Cbuf_PrependText("exec zelvo.rc\n");
     Hunk_AllocName(0, "-HOST_HUNKLEVEL-");
@@ -121,7 +131,9 @@ void Host_Close() {
     if (std::exchange(host_shutting_down, true))
         return Sys_ConsoleWrite("recursive shutdown\n");
     Host_WriteConfig();
+    CDAudio_Shutdown();
     NET_Stop();
+    S_CloseDevice();
     IN_Teardown();
     VID_Release();
 }

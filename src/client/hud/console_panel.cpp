@@ -2,6 +2,7 @@
 #include "client/hud/console_panel.h"
 
 #include "client/edit_line.h"
+#include "client/menu/menu.h"
 #include "client/screen.h"
 #include "core/command.h"
 #include "core/console.h"
@@ -69,6 +70,8 @@ void Con_ToggleCommand() {
     } else if (CL_IsConnected()) {
         key_dest = KEYDEST_GAME;
         Key_ClearEditLine();
+    } else {
+        Menu_ToggleCommand();
     }
     SCR_LeaveLoadingScreen();
 }
