@@ -5,6 +5,7 @@
 #include "effects/glow.h"
 #include "platform/batch.h"
 #include "resources/model.h"
+#include "sound/sound.h"
 #include "world/client_trace.h"
 #include "world/cvars.h"
 #include "world/scene.h"
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr float SPARK_LINE_LENGTH = 425, LASER_RANGE = 9096;
-constexpr float CEILING_REACH = 33;
+constexpr float CEILING_REACH = 33, FLOOR_REACH = 33;
+constexpr int FOOTSTEP_FRAMES[] = {1, 4, 7, 10}, FOOTSTEP_CHANNEL = 3;
 constexpr float GRASS_RANGE = 1200, GRASS_FADE_RANGE = 400;
 
 void Shine(Vec3 point, float size, int alpha, Rgb color) {
@@ -133,6 +135,15 @@ void LaserBeam(ClientEntity& entity) {
     Batch_End();
 }
 
+void Footsteps(ClientEntity& entity) {
+    const bool steps = std::count(std::begin(FOOTSTEP_FRAMES), std::end(FOOTSTEP_FRAMES), entity.frame) != 0;
+    if (!steps || entity.frame == entity.last_footstep_frame ||
+        Chase_WorldTrace(entity.origin, entity.origin - Up(FLOOR_REACH)).fraction == 1)
+        return;
+    S_PlaySoundAt(-1, FOOTSTEP_CHANNEL, S_RegisterSound("autofoot.wav"), entity.origin);
+    entity.last_footstep_frame = entity.frame;
+}
+
 template <void (*Generator)(Vec3)>
 void AtOrigin(ClientEntity& entity) {
     Generator(entity.origin);
@@ -168,6 +179,7 @@ constexpr AutoEffect AUTO_EFFECTS[] = {
     {MODELFX_GRASS, FadeWithDistance},
     {MODELFX_LUX2, PlainLamp},
     {MODELFX_LASERBEAM, LaserBeam},
+    {MODELFX_FOOTSOUND, Footsteps},
 };
 
 } // namespace

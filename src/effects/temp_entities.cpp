@@ -10,12 +10,22 @@
 #include "effects/generators.h"
 #include "effects/glow.h"
 #include "resources/model.h"
+#include "sound/sound.h"
 #include "world/cvars.h"
 #include "world/scene.h"
 
 namespace {
 
 constexpr const char* BOLT_MODELS[] = {"progs/bolt.mdl", "progs/bolt2.mdl", "progs/bolt3.mdl"};
+constexpr const char *GREEN_HIT_SOUND = "wizard/hit.wav", *FIRE_HIT_SOUND = "hknight/hit.wav";
+constexpr const char *TINK_SOUND = "weapons/tink1.wav", *BLAST_SOUND = "weapons/r_exp3.wav";
+constexpr const char* RICOCHET_SOUNDS[] = {"weapons/ric1.wav", "weapons/ric2.wav", "weapons/ric3.wav",
+                                           "weapons/ric3.wav"};
+
+// Played by the sky, by landings and by footsteps.
+constexpr const char* HELD_SOUNDS[] = {"weapons/lhit.wav", "weapons/lstart.wav", "ambience/thunder1.wav",
+                                       "demon/dland2.wav", "autofoot.wav"};
+
 constexpr float SPRAY_DIRECTION_UNIT = 1.0f / 16;
 constexpr Vec3 BLAST_TINT{115, 126, 212};
 
@@ -24,13 +34,22 @@ struct Flash {
     Vec3 color = DEFAULT_LIGHT_COLOR;
 };
 
-// The light of an explosion.
+void Play(const char* sound, Vec3 point) {
+    S_PlaySoundAt(-1, 0, S_RegisterSound(sound), point);
+}
+
+void Ricochet(Vec3 point) {
+    Play(Com_Chance(4, 5) ? TINK_SOUND : OneOf(RICOCHET_SOUNDS), point);
+}
+
+// The light and the noise of an explosion.
 void Detonate(Vec3 point, Flash flash) {
     CL_NewDynamicLight(0) = {.origin = point,
                              .radius = flash.radius,
                              .die_time = cl.time + flash.seconds,
                              .decay = flash.decay,
                              .color = flash.color};
+    Play(BLAST_SOUND, point);
 }
 
 void ReadBlast(void (*generator)(Vec3), Flash flash) {
@@ -47,6 +66,7 @@ void SpikeHit(Vec3 point) {
         R_FxFocusFlash(point);
     if (Com_Chance(4))
         R_FxImpactDebris(point);
+    Ricochet(point);
 }
 
 void SuperSpikeHit(Vec3 point) {
@@ -56,6 +76,7 @@ void SuperSpikeHit(Vec3 point) {
     R_GlowBurst(point, 32, 100, 1, GlowKind::Spark);
     if (Com_Chance(5))
         R_FxFocusBurst(point);
+    Ricochet(point);
 }
 
 void BulletHit(Vec3 point) {
@@ -66,8 +87,9 @@ void BulletHit(Vec3 point) {
         R_FxFocusFlash(point);
 }
 
-void MonsterHit(Vec3 point, int color, int count) {
+void MonsterHit(Vec3 point, int color, int count, const char* sound) {
     R_FxImpactSpray(point, {}, color, count);
+    Play(sound, point);
 }
 
 void Blast(Vec3 point) {
@@ -134,6 +156,12 @@ void ReadParticleBlast() {
 } // namespace
 
 void CL_PrecacheTempEntityAssets() {
+    for (const char* name : {GREEN_HIT_SOUND, FIRE_HIT_SOUND, TINK_SOUND, BLAST_SOUND})
+        S_RegisterSound(name);
+    for (const char* name : RICOCHET_SOUNDS)
+        S_RegisterSound(name);
+    for (const char* name : HELD_SOUNDS)
+        S_RegisterSound(name);
     for (const char* name : BOLT_MODELS)
         Mod_LoadByName(name, Need::Required);
 }
@@ -144,9 +172,9 @@ void CL_ParseTEnt() {
     case TE_SPIKEHIT: SpikeHit(InMsg_Point()); break;
     case TE_SUPERSPIKEHIT: SuperSpikeHit(InMsg_Point()); break;
     case TE_BULLETHIT: BulletHit(InMsg_Point()); break;
-    case TE_WIZARDHIT: MonsterHit(InMsg_Point(), SPRAY_GREEN, 30); break;
-    case TE_KNIGHTHIT: MonsterHit(InMsg_Point(), SPRAY_FIRE, 20); break;
-    case TE_HITSOUND: InMsg_Point(); break;
+    case TE_WIZARDHIT: MonsterHit(InMsg_Point(), SPRAY_GREEN, 30, GREEN_HIT_SOUND); break;
+    case TE_KNIGHTHIT: MonsterHit(InMsg_Point(), SPRAY_FIRE, 20, FIRE_HIT_SOUND); break;
+    case TE_HITSOUND: Play(GREEN_HIT_SOUND, InMsg_Point()); break;
 
     case TE_BLAST: Blast(InMsg_Point()); break;
     case TE_TARBLAST: ReadBlast(R_FxBlastTar, {300, 0.5f, 300, {1, 0, 1}}); break;

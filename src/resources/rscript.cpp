@@ -12,10 +12,17 @@
 namespace {
 
 constexpr std::pair<std::string_view, bool Rscript::*> SWITCHES[] = {
-    {"water", &Rscript::water},      {"nodraw", &Rscript::nodraw},         {"fullbrights", &Rscript::fullbrights},
-    {"istele", &Rscript::teleport},  {"issky", &Rscript::sky},             {"islava", &Rscript::liquid},
-    {"iswater", &Rscript::liquid},   {"fsnow", &Rscript::sky_snow},        {"frain", &Rscript::sky_rain},
-    {"flight", &Rscript::sky_light}, {"ftele", &Rscript::teleport_effect},
+    {"water", &Rscript::water},
+    {"nodraw", &Rscript::nodraw},
+    {"fullbrights", &Rscript::fullbrights},
+    {"istele", &Rscript::teleport},
+    {"issky", &Rscript::sky},
+    {"islava", &Rscript::liquid},
+    {"iswater", &Rscript::liquid},
+    {"fsnow", &Rscript::sky_snow},
+    {"frain", &Rscript::sky_rain},
+    {"flight", &Rscript::sky_light},
+    {"ftele", &Rscript::teleport_effect},
 };
 
 void ReadTurb(Rscript& script, ScriptReader& reader) {
@@ -134,6 +141,8 @@ void RScript_LoadImages(Rscript& script) {
     for (Rscript::Grass& grass : script.grass) {
         if (!grass.name.empty())
             grass.model = Mod_LoadByName(grass.name);
+        if (grass.model)
+            grass.model->effect.code = MODELFX_GRASS;
     }
     if (!script.detail_name.empty())
         script.detail_texture = GL_TextureFromImageFile(script.detail_name);
