@@ -48,6 +48,8 @@ void ApplyLooks(ClientEntity& entity, int number, Model* model, const EntityStat
         Con_DevWrite("model is %s\n", model->name.c_str());
         entity.anim_phase = model->random_sync ? Com_RandomReal(1) : 0;
     }
+    if (model != entity.model)
+        entity.trail_intensity = 1;
     entity.model = model;
     entity.frame = state.frame;
     entity.colormap = state.colormap;
