@@ -47,3 +47,31 @@ void Host_GiveCommand();
 // Save games.
 void Host_SaveCommand();
 void Host_LoadCommand();
+
+// The demo loop.
+void Host_StartdemosCommand();
+void Host_DemosCommand();
+void Host_StopdemoCommand();
+
+// Viewing a model's frames.
+void Host_ViewmodelCommand();
+void Host_ViewframeCommand();
+void Host_ViewnextCommand();
+void Host_ViewprevCommand();
+
+// Listing files, and writing settings files.
+void Host_MapsCommand();
+void Host_MaplistCommand();
+void Host_ModlistCommand();
+void Host_CfglistCommand();
+void Host_DemlistCommand();
+void Host_HrCommand();
+void Host_SavemapcfgCommand();
+void Host_SavemenucfgCommand();
+
+// The cheats of the local console.
+void Host_RegisterCheatVariables();
+void Host_CheatmeCommand();
+void Host_CheatJumpCommand();
+void Host_TelecheatCommand();
+void Host_TeleclearCommand();

@@ -153,3 +153,13 @@ void Sys_CaptureMouse(bool captured) {
 MouseMotion Sys_TakeMouseMotion() {
     return std::exchange(motion, {});
 }
+
+std::optional<PointerPosition> Sys_PointerPosition() {
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (!window)
+        return std::nullopt;
+    int x = 0, y = 0, width = 1, height = 1;
+    SDL_GetMouseState(&x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    return {{static_cast<float>(x) / static_cast<float>(width), static_cast<float>(y) / static_cast<float>(height)}};
+}

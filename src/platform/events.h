@@ -37,3 +37,10 @@ struct MouseMotion {
 
 // The motion that the events have reported since the last call.
 MouseMotion Sys_TakeMouseMotion();
+
+struct PointerPosition {
+    float x, y; // 0 to 1 across the window
+};
+
+// Nothing while the pointer is outside the window.
+std::optional<PointerPosition> Sys_PointerPosition();

@@ -103,12 +103,12 @@ void Draw_Text(int x, int y, std::string_view text) {
     PutText(x, y, text, {});
 }
 
-void Draw_AltText(int x, int y, std::string_view text) {
-    PutText(x, y, text, {.highlight = HIGHLIGHT_BIT});
+void Draw_AltText(int x, int y, std::string_view text, Color color) {
+    PutText(x, y, text, {.highlight = HIGHLIGHT_BIT, .color = color});
 }
 
-void Draw_TextScaled(int x, int y, std::string_view text, int scale) {
-    PutText(x, y, text, {.size = std::clamp(scale / SCALE_UNIT, 1, MAX_MAGNIFICATION) * GLYPH_SIZE});
+void Draw_TextScaled(int x, int y, std::string_view text, int scale, Color color) {
+    PutText(x, y, text, {.size = std::clamp(scale / SCALE_UNIT, 1, MAX_MAGNIFICATION) * GLYPH_SIZE, .color = color});
 }
 
 Color Draw_ConsoleLine(int x, int y, std::string_view line, Color color) {

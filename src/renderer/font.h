@@ -17,10 +17,10 @@ void Draw_GlyphPlain(int x, int y, int character, Color color = {});
 void Draw_Text(int x, int y, std::string_view text);
 
 // In the highlighted half of the font.
-void Draw_AltText(int x, int y, std::string_view text);
+void Draw_AltText(int x, int y, std::string_view text, Color color = {});
 
 // With glyphs of scale / 5 times their size, and never smaller.
-void Draw_TextScaled(int x, int y, std::string_view text, int scale);
+void Draw_TextScaled(int x, int y, std::string_view text, int scale, Color color = {});
 
 // One line of the console, with Draw_Glyph's font. `color` is the colour at its start; returns that at its end.
 Color Draw_ConsoleLine(int x, int y, std::string_view line, Color color = {});

@@ -6,6 +6,7 @@
 #include "core/file_system.h"
 #include "core/host_state.h"
 #include "core/name_map.h"
+#include "core/text.h"
 #include "resources/image.h"
 #include "resources/texture.h"
 #include "resources/wad.h"
@@ -22,7 +23,7 @@ std::array<int, 2> cached_count_by_owner{};
 // Pictures are asked for every frame; these have had their console line.
 std::set<std::string, std::less<>> refused_paths;
 
-// Under "pics/" an image file needs no ".lmp" header to give it a size.
+// Under "pics/", or named by its own extension, an image file needs no ".lmp" header to give it a size.
 std::optional<Picture> LoadImagePicture(const std::string& path) {
     if (sys_dedicated_mode)
         return Picture{};
@@ -37,7 +38,7 @@ Picture LoadPicture(const std::string& path) {
     if (!file)
         Sys_Fatal("Draw_CachePic: failed to load '%s'", path.c_str());
 
-    const bool sized_by_image = path.starts_with("pics/");
+    const bool sized_by_image = path.starts_with("pics/") || !Com_EndsWithNoCase(path, ".lmp");
     if (const std::optional<Picture> picture = sized_by_image ? LoadImagePicture(path) : std::nullopt)
         return *picture;
 
