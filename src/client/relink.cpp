@@ -30,7 +30,6 @@ constexpr float BRIGHT_RADIUS = 300, DIM_RADIUS = 230, TRAIL_LIGHT_RADIUS = 250;
 constexpr int FLICKER_MASK = 31;
 constexpr int LARGE_FLARE = 200, BRIGHT_FLARE = 150, FLARE_ALPHA = 20;
 constexpr int MAX_ZING_GAP = 100;
-constexpr int FORWARD_TRACER_COLOR = 63, SIDEWAYS_TRACER_COLOR = 236;
 
 float CL_LerpFraction() {
     auto& [newest, previous] = cl.server_times;
@@ -136,10 +135,10 @@ void LeaveTrail(ClientEntity& entity, int number, Vec3 earlier) {
     } else if (flags & (MODEL_TRAIL_BLOOD | MODEL_TRAIL_BLOOD_THIN)) {
         R_FxTrailBlood(previous, entity);
     } else if (flags & MODEL_TRAIL_TRACER_FORWARD) {
-        R_FxTrailTracerForward(earlier, entity.origin, entity, FORWARD_TRACER_COLOR);
+        R_FxTrailTracerForward(earlier, entity.origin, entity, TRACER_FORWARD_COLOR);
         shine({0.42f, 0.42f, 0.06f});
     } else if (flags & MODEL_TRAIL_TRACER_SIDEWAYS) {
-        R_FxTrailTracerSideways(previous, entity.origin, entity, SIDEWAYS_TRACER_COLOR);
+        R_FxTrailTracerSideways(previous, entity.origin, entity, TRACER_SIDEWAYS_COLOR);
         shine({0.88f, 0.58f, 0.31f});
     } else if (flags & MODEL_TRAIL_TRACER_PURPLE) {
         R_FxTrailTracerPurple(previous, entity);

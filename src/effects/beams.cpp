@@ -1,4 +1,4 @@
-// The table of beams, and the entities that last for one frame.
+// The table of beams.
 #include "effects/beams.h"
 
 #include "core/console.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int MAX_BEAMS = 240, MAX_TEMP_ENTITIES = 1024;
+constexpr int MAX_BEAMS = 240;
 constexpr double BEAM_SECONDS = 0.2;
 constexpr float SEGMENT_LENGTH = 30, SHORT_STEP = 20;
 
@@ -29,8 +29,6 @@ struct Beam {
 };
 
 std::array<Beam, MAX_BEAMS> beams;
-std::array<ClientEntity, MAX_TEMP_ENTITIES> temp_entities;
-size_t temp_entity_count = 0;
 
 Beam ReadEnds() {
     return {.entity = InMsg_Short(), .start = InMsg_Point(), .end = InMsg_Point()};
@@ -97,14 +95,7 @@ void CL_ReadNamedBeam() {
     Store(beam, Mod_LoadForServer(InMsg_String(), Need::Required));
 }
 
-ClientEntity* CL_AllocTempEntity() {
-    if (temp_entity_count == temp_entities.size() || !visible_entities.Add(temp_entities[temp_entity_count]))
-        return nullptr;
-    return &(temp_entities[temp_entity_count++] = {});
-}
-
 void CL_UpdateBeams() {
-    temp_entity_count = 0;
     for (Beam& beam : beams) {
         if (!beam.IsAlive())
             continue;
@@ -122,5 +113,4 @@ void CL_UpdateBeams() {
 
 void CL_ClearBeams() {
     beams = {};
-    temp_entity_count = 0;
 }

@@ -134,7 +134,7 @@ std::span<const Surface* const> R_DrawScene(ViewFlip flip) {
     if (!in_mirror_pass)
         R_ParticleThink();
     DrawAroundLiquids(deferred.liquids);
-    R_GlowFrame();
+    in_mirror_pass ? R_GlowDraw() : R_GlowFrame();
 
     if (r_speeds.IsOn())
         PrintSpeeds(start_time);

@@ -8,12 +8,14 @@ namespace {
 constexpr float MAX_LINE_LENGTH = 16384;
 constexpr int FLAME_STREAM_COLORS = 208;
 
-// Takes steps from the start of a segment, handing each point and the spiral's spoke there to `visit`.
+// Takes steps from the start of a segment, handing each point and the spiral's spoke there to `visit`, until
+// that returns false.
 template <class Visit>
 void WalkSpiral(Vec3 start, Vec3 end, Vec3 angles, float step, float roll_per_step, Visit visit) {
     Vec3 direction = end - start;
     for (float left = Com_Clamp(Math_Normalize(direction), 0.0f, MAX_LINE_LENGTH); left > 0; left -= step) {
-        visit(start, Math_AnglesToVectors(angles).right);
+        if (!visit(start, Math_AnglesToVectors(angles).right))
+            return;
         angles[ROLL] += roll_per_step;
         start += direction * step;
     }
@@ -59,14 +61,15 @@ void R_FxLineRailSpiral(Vec3 start, Vec3 end, Vec3 angles) {
         if (previous)
             CL_ZingArcLine(*previous, point);
         previous = point;
+        return true;
     });
 }
 
 void R_FxLineFlameStream(Vec3 start, Vec3 end, Vec3 angles) {
     WalkSpiral(start, end, angles, 1, 5, [](Vec3 center, Vec3 spoke) {
-        R_Emit({.look = Additive(particle_textures.flama, 4, 250, R_PaletteColor(FLAME_STREAM_COLORS, 7)),
-                .fate = {PT_FADE, 55},
-                .origin = center + spoke,
-                .velocity = spoke * 80});
+        return R_Emit({.look = Additive(particle_textures.flama, 4, 250, R_PaletteColor(FLAME_STREAM_COLORS, 7)),
+                       .fate = {PT_FADE, 55},
+                       .origin = center + spoke,
+                       .velocity = spoke * 80});
     });
 }
