@@ -1,0 +1,147 @@
+// The server's messages, written out by hand.
+#include "client/client.h"
+#include "core/args.h"
+#include "core/command_buffer.h"
+#include "core/host_state.h"
+#include "support/client_fixture.h"
+
+#include <gmock/gmock.h>
+
+using formats::ByteWriter;
+using testing::HasSubstr;
+using namespace std::string_literals;
+
+namespace {
+
+struct Parse : testing::Test, ClientFixture {
+    using ClientFixture::Run;
+
+    // Entity 5 as the player's model, at `x` and a yaw in 256ths of a turn.
+    void Move(float time, int x, int yaw = 0) {
+        Receive(ByteWriter().U8(7).F32(time).U8(0x93).U8(0x04).U8(5).U8(PLAYER_MODEL).I16(x * 8).U8(yaw));
+    }
+    ClientEntity& entity = client_entities[5];
+};
+
+TEST_F(Parse, AnswersEachSignOnStage) {
+    Cvar_Set("_cl_name", "a\";quit\n");
+    Cvar_Set("_cl_color", "77");
+    Connect();
+    Receive(ServerInfo().U8(25).U8(1));
+    EXPECT_EQ(TakeSent(), "\4prespawn\0"s);
+    EXPECT_EQ(cl.level_name, "The Room");
+    Receive(ByteWriter().U8(25).U8(2));
+    EXPECT_EQ(TakeSent(), "\4name \"a';quit \"\n\0\4color 4 13\n\0\4spawn \0"s);
+    Receive(ByteWriter().U8(25).U8(3));
+    EXPECT_EQ(TakeSent(), "\4begin\0"s);
+    Receive(ByteWriter().U8(0x80).U8(1));
+    EXPECT_EQ(cl_persist.signon, 4);
+}
+
+TEST_F(Parse, WhatAnUpdateOmitsComesFromTheBaseline) {
+    Join();
+    Receive(ByteWriter().U8(22).I16(300).U8(2).U8(7).U8(0).U8(0).I16(8).U8(0).I16(16).U8(64).I16(24).U8(0));
+    ByteWriter full;
+    full.U8(7).F32(2).U8(0xFF).U8(0x7F).I16(300).U8(2).U8(9).U8(2).U8(3).U8(4);
+    Receive(full.I16(80).U8(32).I16(-160).U8(-64).I16(240).U8(16));
+    const ClientEntity& far = client_entities[300];
+    EXPECT_EQ(far.origin, (Vec3{10, -20, 30}));
+    EXPECT_EQ(far.angles, (Vec3{45, -90, 22.5f}));
+    EXPECT_EQ(std::tuple(far.frame, far.colormap, far.skin, far.effects), std::tuple(9, 2, 3, 4));
+    EXPECT_EQ(dynamic_lights[0].key, 300);
+
+    Receive(ByteWriter().U8(7).F32(3).U8(0xA1).U8(0x40).I16(300));
+    EXPECT_EQ(far.origin, (Vec3{1, 2, 3}));
+    EXPECT_EQ(std::tuple(far.frame, far.colormap, far.effects), std::tuple(7, 0, 0));
+}
+
+TEST_F(Parse, EntitiesGlideTeleportAndVanish) {
+    Join();
+    Move(2, 0, 120);
+    host_frame_seconds = 0;
+    cl.time = 2.15; // half of the 0.1 s that a longer gap is cut to
+    Move(2.2f, 40, -120);
+    EXPECT_NEAR(entity.origin.x, 20, 0.01);
+    EXPECT_NEAR(entity.angles[YAW], 180, 0.01);
+    EXPECT_THAT(visible_entities.All(), testing::Contains(&entity));
+
+    Move(2.3f, 200);
+    EXPECT_EQ(entity.origin.x, 200);
+
+    Receive(ByteWriter().U8(7).F32(2.4f));
+    EXPECT_EQ(entity.model, nullptr);
+    EXPECT_TRUE(visible_entities.All().empty());
+}
+
+TEST_F(Parse, ReadsThePlayersState) {
+    Join();
+    ByteWriter state;
+    state.U8(15).I16(0x7E27).U8(10).U8(-5).U8(-2).U8(3).I32(0x80000001).U8(4).U8(50).U8(2);
+    Receive(state.I16(-7).U8(11).U8(12).U8(13).U8(14).U8(15).U8(3));
+    EXPECT_EQ(std::tuple(cl.view_height, cl.ideal_pitch, cl.punch_angle.x, cl.server_velocity[0].x),
+              std::tuple(10, -5, -2, 48));
+    EXPECT_TRUE(cl.on_ground && cl.in_water);
+    EXPECT_EQ(cl.item_times[31], cl.time);
+    EXPECT_THAT(std::span(cl.stats).first(11), testing::ElementsAre(-7, 0, 2, 11, 50, 4, 12, 13, 14, 15, 3));
+
+    com_standard_game = false;
+    Receive(ByteWriter().U8(15).I16(0).I32(0).I16(1).Zeros(5).U8(3));
+    EXPECT_EQ(std::tuple(cl.view_height, cl.on_ground, cl.stats[STAT_ACTIVE_WEAPON]), std::tuple(22, false, 8));
+}
+
+TEST_F(Parse, KeepsStaticEntitiesAndCutsLongTexts) {
+    Join();
+    ByteWriter message;
+    message.U8(45).U8(2).Zeros(12).U8(128).U8(45).U8(2).Zeros(12).U8(0);
+    message.U8(13).U8(1).String(std::string(100, 'n')).U8(12).U8(63).String(std::string(100, 'm'));
+    Receive(message.U8(39).String("echo from the server\n"));
+    EXPECT_FLOAT_EQ(static_entities[0].alpha, 128 / 255.0f);
+    EXPECT_EQ(static_entities[1].alpha, 1);
+    EXPECT_EQ(cl.scores[1].name.size(), 31);
+    EXPECT_EQ(light_styles[63].size(), 63);
+    EXPECT_THAT(Run(""), HasSubstr("from the server"));
+}
+
+TEST_F(Parse, DamageEndsTheConnectionAndNotTheProgram) {
+    const auto level = [] { return ByteWriter().U8(11).I32(15).U8(1).U8(0).String(""); };
+    const std::pair<ByteWriter, const char*> cases[] = {
+        {ByteWriter().U8(21), "Illegible server message"},
+        {ByteWriter().U8(7).U8(0), "Bad server message"},
+        {ByteWriter().U8(7).F32(NAN), "Bad server message"},
+        {ByteWriter().U8(3).U8(32).I32(0), "svc_updatestat: 32 is invalid"},
+        {ByteWriter().U8(4).I32(16), "Server is protocol 16 instead of 15"},
+        {ByteWriter().U8(5).I16(-1), "-1 is an invalid number"},
+        {ByteWriter().U8(6).U8(0).I16(2048 * 8).Zeros(7), "ent = 2048"},
+        {ByteWriter().U8(12).U8(64).String("a"), "svc_lightstyle > MAX_LIGHTSTYLES"},
+        {ByteWriter().U8(17).U8(2).U8(0), "svc_updatecolors > MAX_SCOREBOARD"},
+        {ByteWriter().U8(22).I16(2048).Zeros(13), "CL_EntityNum: 2048 is an invalid number"},
+        {ByteWriter().U8(0x81).U8(0x40).I16(-1), "CL_EntityNum: -1 is an invalid number"},
+        {ByteWriter().U8(0x81).U8(0x08).U8(1).U8(3), "i >= cl.maxclients"},
+        {ByteWriter().U8(25).U8(2), "Received signon 2 when at 4"},
+        {ByteWriter().U8(11).I32(14), "Server returned version 14, not 15"},
+        {ByteWriter().U8(11).I32(15).U8(65), "Bad maxclients (65) from server"},
+        {level().String("maps/none.bsp").Zeros(2), "Model maps/none.bsp not found"},
+        {level().String("progs/player.mdl").Zeros(2), "not a map"},
+    };
+    for (const auto& each : cases) {
+        Join();
+        EXPECT_THAT(ErrorText<HostError>([&] { Receive(each.first); }), HasSubstr(each.second));
+    }
+}
+
+TEST_F(Parse, ACommandRunWhileLoadingMayDisconnect) {
+    Connect();
+    Receive(ByteWriter().U8(9).String("disconnect\n").Append(SignOn().bytes));
+    EXPECT_FALSE(CL_IsConnected());
+    EXPECT_EQ(cl_persist.signon, 0);
+}
+
+TEST_F(Parse, ForwardedCommandsCannotOverflowTheMessage) {
+    EXPECT_EQ(Run("forward"), "Can't \"forward\", not connected\n");
+    Join();
+    const std::string line = "forward " + std::string(600, 'x');
+    EXPECT_THAT(Run(line + "\n" + line), HasSubstr("Command dropped"));
+    EXPECT_THAT(TakeSent(), testing::EndsWith("\4" + line + "\0"s));
+}
+
+} // namespace
