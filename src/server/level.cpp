@@ -13,7 +13,7 @@
 #include "server/progs/entity_text.h"
 #include "server/progs/progs.h"
 #include "server/snapshot.h"
-#include "world/client_state.h"
+#include "world/scene.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ void Host_ReleaseLevelMemory() {
     if (host_hunk_mark != 0)
         Hunk_FreeToLowMark(host_hunk_mark);
     cl_persist.signon = 0;
-    cl = {};
+    CL_ClearScene();
 }
 
 int SV_ModelIndex(std::string_view name) {
