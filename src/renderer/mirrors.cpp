@@ -86,10 +86,12 @@ ViewDef R_ReflectedView(const ViewDef& view, const Plane& plane) {
 void R_DrawMirrors(std::span<const Surface* const> surfaces) {
     if (surfaces.empty())
         return;
+    const size_t seen_directly = visible_entities.All().size();
     visible_entities.Add(CL_ViewEntity());
     CollectMirrors(surfaces);
     for (size_t i = 0; i < mirror_planes.size(); i++) {
         DrawReflection(*mirror_planes[i], DepthOfReflection(i));
         DrawGlass(*mirror_planes[i]);
     }
+    visible_entities.KeepFirst(seen_directly); // the same list may be drawn again, under a question or a plaque
 }

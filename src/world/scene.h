@@ -20,6 +20,7 @@ public:
     // False when the list is full.
     bool Add(ClientEntity& entity);
     void Clear() { count = 0; }
+    void KeepFirst(size_t kept) { count = kept < count ? kept : count; }
     std::span<ClientEntity*> All() { return {entities.data(), count}; }
 
 private:

@@ -21,6 +21,22 @@ constexpr std::string_view STARTUP_SCRIPT = "bind F11 \"exec session_run.cfg\"\n
                                             "developer 1\n"
                                             "wait; wait; wait\n";
 
+void Append(std::vector<std::string>& words, const std::vector<std::string>& more) {
+    words.insert(words.end(), more.begin(), more.end());
+}
+
+std::vector<std::string> SwitchesFor(const SessionOptions& options) {
+    std::vector<std::string> switches{"-window", "-condebug", "-nocdaudio", "-nojoy"};
+    Append(switches, {"-width", std::to_string(options.width), "-height", std::to_string(options.height)});
+    if (!options.sound)
+        Append(switches, {"-nosound"});
+    if (options.launcher.empty())
+        Append(switches, {"-ip", "127.0.0.1"});
+    Append(switches, options.switches);
+    Append(switches, {"+exec", "session.cfg"});
+    return switches;
+}
+
 } // namespace
 
 VirtualDisplay::VirtualDisplay()
@@ -38,7 +54,7 @@ VirtualDisplay::~VirtualDisplay() {
 
 std::vector<std::string> VirtualDisplay::Environment() const {
     // The GL driver keeps memory that it never frees.
-    return {"DISPLAY=" + name,         "WAYLAND_DISPLAY",  "SDL_VIDEODRIVER=x11",
+    return {"DISPLAY=" + name,         "WAYLAND_DISPLAY",  "SDL_VIDEODRIVER=x11",        "SDL_AUDIODRIVER=dummy",
             "LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=2", "ASAN_OPTIONS=detect_leaks=0"};
 }
 
@@ -76,20 +92,9 @@ GameSession::GameSession(const SessionOptions& options) {
         WriteFile(Path(name), contents);
     WriteFile(Path("session.cfg"), AsBytes(std::string(STARTUP_SCRIPT) + "echo " + READY + "\n"));
 
-    std::vector<std::string> switches{"-window",
-                                      "-width",
-                                      std::to_string(options.width),
-                                      "-height",
-                                      std::to_string(options.height),
-                                      "-condebug",
-                                      "-nosound",
-                                      "-nocdaudio",
-                                      "-nojoy",
-                                      "-ip",
-                                      "127.0.0.1"};
-    switches.insert(switches.end(), options.switches.begin(), options.switches.end());
-    switches.insert(switches.end(), {"+exec", "session.cfg"});
-    engine.emplace(EngineCommand(dir.Path(), switches), display.Environment());
+    std::vector<std::string> command = options.launcher;
+    Append(command, EngineCommand(dir.Path(), SwitchesFor(options)));
+    engine.emplace(command, display.Environment());
     if (!WaitFor(READY))
         Fail("the game did not start");
 }

@@ -41,6 +41,9 @@ struct SessionOptions {
     std::vector<std::string> switches;
     std::map<std::string, Bytes> files; // loose files, added to a copy of the sample game
     int width = 640, height = 480;
+    bool sound = false; // mixes into a device that plays nothing
+    // The words that run a command on a host of a TestNetwork. Without them the game keeps to the loopback address.
+    std::vector<std::string> launcher;
 };
 
 // The game starts without sound, joystick or notify lines, at its console; F11 belongs to Run.
@@ -75,6 +78,8 @@ public:
 
     // Ends the game as a signal does, and returns its exit status.
     std::optional<int> Stop();
+    // For a game that has been told to quit.
+    std::optional<int> WaitForExit() { return engine->WaitForExit(); }
 
     // Of a file in the game directory.
     std::string Path(std::string_view name) const { return dir.Path("vq1/" + std::string(name)); }

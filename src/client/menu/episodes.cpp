@@ -11,7 +11,7 @@ namespace {
 constexpr size_t MAX_EXTRA_MAPS = 127, MAX_EXTRA_MAP_NAME = 31;
 constexpr std::string_view STANDARD_GAME = "vq1";
 
-const EpisodeRow SAMPLE_LEVELS{"First Steps", {{"start", "The Observatory"}, {"arena", "The Arena"}}};
+const EpisodeRow SAMPLE_LEVELS{"First Steps", {{"start", "The Observatory"}, {"arena", "The Summit"}}};
 
 const std::vector<EpisodeRow> STANDARD_EPISODES = {
     SAMPLE_LEVELS,
@@ -49,7 +49,7 @@ const std::vector<EpisodeRow> STANDARD_EPISODES = {
       {"peak3", "Glacier"},
       {"peak4", "Hut"},
       {"peak5", "Ridge"},
-      {"peak6", "Summit"}}},
+      {"peak6", "Cairn"}}},
     {"Contests",
      {{"contest1", "Courtyard"},
       {"contest2", "Warehouse"},

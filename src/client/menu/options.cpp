@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr const char* TITLE = "gfx/p_option.lmp";
 constexpr int LABEL_RIGHT = 192, CURSOR_X = 200, VALUE_X = 220;
 
 struct Slider {
@@ -140,7 +141,6 @@ void DrawValue(const OptionRow& row, int y) {
 }
 
 void DrawRows(std::span<const OptionRow> rows, int cursor) {
-    Menu_DrawPlaqueAndTitle("gfx/p_option.lmp");
     int y = MENU_LIST_TOP;
     for (const OptionRow& row : rows) {
         Menu_DrawLabel(LABEL_RIGHT, y, row.label);
@@ -149,6 +149,12 @@ void DrawRows(std::span<const OptionRow> rows, int cursor) {
         y += GLYPH_SIZE;
     }
     Menu_DrawRowCursor(CURSOR_X, MENU_LIST_TOP + cursor * GLYPH_SIZE);
+}
+
+// The plaque is left out: the longer labels would run into it.
+void DrawSettings(std::span<const OptionRow> rows, int cursor) {
+    Menu_DrawTitle(TITLE);
+    DrawRows(rows, cursor);
 }
 
 void ChangeValue(const OptionRow& row, int direction) {
@@ -176,9 +182,14 @@ void ChooseRow(const OptionRow& row) {
 
 int menu_options_cursor, menu_controls_cursor, menu_sound_cursor, menu_video_cursor, menu_misc_cursor;
 
+void DrawOptions() {
+    Menu_DrawPlaqueAndTitle(TITLE);
+    DrawRows(OPTIONS_ROWS, menu_options_cursor);
+}
+
 template <const auto& Rows, int& Cursor>
 constexpr MenuScreen SettingsScreen() {
-    return {.draw = [] { DrawRows(Rows, Cursor); },
+    return {.draw = [] { DrawSettings(Rows, Cursor); },
             .parent = MENU_OPTIONS,
             .cursor = &Cursor,
             .rows = std::size(Rows),
@@ -189,7 +200,7 @@ constexpr MenuScreen SettingsScreen() {
 } // namespace
 
 const MenuScreen OPTIONS_SCREEN{
-    .draw = [] { DrawRows(OPTIONS_ROWS, menu_options_cursor); },
+    .draw = DrawOptions,
     .parent = MENU_MAIN,
     .cursor = &menu_options_cursor,
     .rows = std::size(OPTIONS_ROWS),
