@@ -89,7 +89,7 @@ float CircleMap(float x, float y) {
 
 // Dimmed, and with its faintest parts cut off, since many beams overlap.
 float CometMap(float x, float y) {
-    const float comet = Spot(x, y + 11, 8) + Falloff(x, 9) * (0.4f + 0.5f * Falloff(y + 11, 30));
+    const float comet = 0.4f * Spot(x, y + 10, 8) + Falloff(x, 10) * (0.4f + 0.22f * Falloff(y + 10, 30));
     return 0.7f * std::min(comet, 1.0f) - 41.0f / 255;
 }
 
