@@ -42,7 +42,7 @@ std::span<uint8_t> Claim(int64_t offset, int64_t size, std::string_view name) {
     Cache_MakeWay();
     const std::span<uint8_t> whole = hunk.block.subspan(offset, SizeWithHeader(size));
     Unpoison(whole);
-    std::fill(whole.begin(), whole.end(), 0);
+    std::fill(whole.begin(), whole.end(), uint8_t{0});
     auto* header = new (whole.data()) HunkHeader{HUNK_SENTINEL, static_cast<int32_t>(whole.size())};
     name.copy(header->name.data(), header->name.size());
 
