@@ -73,6 +73,15 @@ TEST_F(Parse, EntitiesGlideTeleportAndVanish) {
     EXPECT_TRUE(visible_entities.All().empty());
 }
 
+TEST_F(Parse, ANewLevelKeepsNothingOfTheLastOnesEntities) {
+    Join();
+    Move(2, 0);
+    entity.trail_time = 500;
+    Receive(ServerInfo());
+    EXPECT_EQ(entity.model, nullptr);
+    EXPECT_EQ(entity.trail_time, 0);
+}
+
 TEST_F(Parse, ReadsThePlayersState) {
     Join();
     ByteWriter state;
