@@ -84,7 +84,8 @@ void Accept(const Request& request, const zsocket& socket) {
 
 const zsocket* FindFreshConnection(const Request& request) {
     for (const zsocket* socket : net_active_sockets)
-        if (socket->lan_driver == &request.driver && net_clock - socket->connect_time < REPEAT_SECONDS &&
+        if (!socket->disconnected && socket->lan_driver == &request.driver &&
+            net_clock - socket->connect_time < REPEAT_SECONDS &&
             request.driver.compare_addresses(socket->address, request.from) == AddressMatch::Equal)
             return socket;
     return nullptr;

@@ -24,8 +24,8 @@ void ListReplyingServer(LanSocketDriver& driver) {
     const int users = InMsg_Byte(), max_users = InMsg_Byte();
     const bool compatible = InMsg_Byte() == NET_PROTOCOL_VERSION;
     if (!inmsg_overrun)
-        NET_ListServer(
-            {compatible ? name : '*' + name, map, driver.format_address(*address), users, max_users, &driver, *address});
+        NET_ListServer({compatible ? name : '*' + name, map, driver.format_address(*address), users, max_users, &driver,
+                        *address});
 }
 
 void Datagram_FindHostsOnDriver(LanSocketDriver& driver, bool send) {
@@ -33,7 +33,8 @@ void Datagram_FindHostsOnDriver(LanSocketDriver& driver, bool send) {
         ControlPacket::Greeting(ctlreq_serverinfo).Send(driver, driver.control_socket, driver.broadcast_address);
     const NetAddress own = driver.query_socket_address(driver.control_socket);
     Datagram_ForEachControl(driver, driver.control_socket, [&](const ControlMessage& message) {
-        if (message.command == ctlrep_serverinfo && driver.compare_addresses(message.from, own) == AddressMatch::Different)
+        if (message.command == ctlrep_serverinfo &&
+            driver.compare_addresses(message.from, own) == AddressMatch::Different)
             ListReplyingServer(driver);
         return true;
     });
@@ -46,7 +47,8 @@ void ShowProgress(const char* text) {
 
 ControlMessage AwaitReply(const zsocket& socket) {
     const LanSocketDriver& driver = *socket.lan_driver;
-    for (const double deadline = NET_UpdateTime() + SECONDS_A_TRY; NET_UpdateTime() < deadline && !Sys_ExitRequested();) {
+    for (const double deadline = NET_UpdateTime() + SECONDS_A_TRY;
+         NET_UpdateTime() < deadline && !Sys_ExitRequested();) {
         const ControlMessage reply = Datagram_ReadControl(driver, socket.lan_socket);
         const bool from_server = driver.compare_addresses(reply.from, socket.address) == AddressMatch::Equal;
         if (reply.arrival == Arrival::Error || (from_server && reply.command != NOT_A_CONTROL_PACKET))
@@ -112,6 +114,7 @@ void Datagram_FindHosts(bool send) {
 
 zsocket* Datagram_Open(std::string_view host) {
     const bool from_menu = std::exchange(net_return_on_error, false);
+    net_return_reason = "";
     for (LanSocketDriver* driver : lan_drivers)
         if (zsocket* socket = Datagram_OpenOnDriver(*driver, host))
             return socket;

@@ -48,6 +48,12 @@ bool IsOpen(const zsocket* socket, const char* complainer = nullptr) {
     return socket && !socket->disconnected;
 }
 
+// The record stays out of the pool until its owner closes it, or a newcomer could be given one that is still in use.
+void Disconnect(zsocket& socket) {
+    socket.net_driver->close_socket(socket);
+    socket.disconnected = true;
+}
+
 void SetListening(bool on) {
     net_accepting = on;
     for (const NetworkDriver* driver : net_driver_table)
@@ -200,7 +206,8 @@ zsocket* NET_AllocSocket(const NetworkDriver& driver) {
         return nullptr;
     zsocket* socket = net_active_sockets.emplace_back(net_free_sockets.back());
     net_free_sockets.pop_back();
-    *socket = {.connect_time = net_clock, .disconnected = false, .net_driver = &driver, .last_received_time = net_clock};
+    *socket = {
+        .connect_time = net_clock, .disconnected = false, .net_driver = &driver, .last_received_time = net_clock};
     return socket;
 }
 
@@ -232,26 +239,28 @@ zsocket* NET_AcceptNewConnection() {
 }
 
 void NET_CloseSocket(zsocket* socket) {
-    if (!IsOpen(socket))
-        return;
-    socket->net_driver->close_socket(*socket);
-    NET_FreeZSocket(*socket);
+    if (IsOpen(socket))
+        Disconnect(*socket);
+    if (std::find(net_active_sockets.begin(), net_active_sockets.end(), socket) != net_active_sockets.end())
+        NET_FreeZSocket(*socket);
 }
 
 NetResult NET_GetMessage(zsocket* socket) {
     if (!IsOpen(socket, "NET_GetMessage"))
         return NetResult::Failed;
     const NetResult result = socket->net_driver->receive(*socket);
-    if (!IsRemote(*socket) || result == NetResult::Failed)
+    if (!IsRemote(*socket))
         return result;
 
-    if (result != NetResult::Nothing) {
-        socket->last_received_time = net_clock;
-        (result == NetResult::Reliable ? net_message_counts.reliable_received : net_message_counts.unreliable_received)++;
-    } else if (net_clock - socket->last_received_time > net_messagetimeout.value) {
-        NET_CloseSocket(socket);
+    const bool timed_out = net_clock - socket->last_received_time > net_messagetimeout.value;
+    if (result == NetResult::Failed || (result == NetResult::Nothing && timed_out)) {
+        Disconnect(*socket);
         return NetResult::Failed;
     }
+    if (result != NetResult::Nothing)
+        socket->last_received_time = net_clock;
+    net_message_counts.reliable_received += result == NetResult::Reliable;
+    net_message_counts.unreliable_received += result == NetResult::Unreliable;
     return result;
 }
 

@@ -101,7 +101,7 @@ void NET_CloseSocket(zsocket* socket);
 
 enum class NetResult { Failed, Nothing, Reliable, Unreliable };
 
-// Puts the next message into net_incoming.
+// Puts the next message into net_incoming. A connection that has failed stays so; its owner still has to close it.
 NetResult NET_GetMessage(zsocket* socket);
 
 // Whether the previous reliable message has arrived, so that the next may be sent.

@@ -5,6 +5,7 @@
 #include "net/lan_driver.h"
 #include "net/net.h"
 
+constexpr int CONTROL_HEADER_SIZE = 4;
 constexpr size_t PACKET_HEADER_SIZE = 8;
 constexpr size_t MAX_PACKET_SIZE = PACKET_HEADER_SIZE + MAX_DATAGRAM;
 

@@ -62,8 +62,9 @@ void PrintPlayer() {
     const std::string name = InMsg_String();
     const int colors = InMsg_Long(), frags = InMsg_Long(), seconds = InMsg_Long();
     const std::string address = InMsg_String();
-    Con_Write("%s\n  frags:%3i  colors:%i %i  time:%i\n  %s\n", name.c_str(), frags, colors >> 4, colors & 15,
-              seconds / 60, address.c_str());
+    if (!inmsg_overrun)
+        Con_Write("%s\n  frags:%3i  colors:%i %i  time:%i\n  %s\n", name.c_str(), frags, colors >> 4, colors & 15,
+                  seconds / 60, address.c_str());
 }
 
 void Datagram_PollPlayerInfo() {
@@ -86,6 +87,8 @@ void AskForRuleAfter(std::string_view name) {
 
 void Datagram_PollRuleInfo() {
     ForEachReply(*rule_query, [](int command) {
+        if (net_incoming.length < CONTROL_HEADER_SIZE)
+            return true;
         rule_query->polls_left = 0;
         if (command != ctlrep_ruleinfo) {
             Con_Write("Unexpected repsonse to Rule Info request\n");

@@ -1,0 +1,168 @@
+// The real dedicated server, joined and queried over real sockets.
+#include "net/net.h"
+#include "support/core_fixture.h"
+#include "support/remote_client.h"
+#include "support/test_network.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
+namespace {
+
+std::vector<std::string> ServerCommand(int slots, std::vector<std::string> switches) {
+    switches.insert(switches.end(), {"-dedicated", std::to_string(slots), "+map", "arena"});
+    return EngineCommand(BuildPath("game"), switches);
+}
+
+// Types a line, and waits for each of the texts in turn.
+testing::AssertionResult Answers(ChildProcess& engine, const std::string& line, const std::vector<std::string>& texts) {
+    engine.Send(line + "\n");
+    for (const std::string& text : texts)
+        if (!engine.WaitFor(text))
+            return testing::AssertionFailure() << "no \"" << text << "\" in:\n" << engine.Output();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult RunsLevel(ChildProcess& engine) {
+    return engine.WaitFor("Mod. CRC is") ? Answers(engine, "status", {"map:     arena"})
+                                         : testing::AssertionFailure() << engine.Output();
+}
+
+struct LoopbackServer : ChildProcess {
+    explicit LoopbackServer(int slots, std::vector<std::string> switches = {}, int free_port = FreePort())
+        : ChildProcess(ServerCommand(slots, OnPort(std::move(switches), free_port))), port(free_port) {}
+
+    static std::vector<std::string> OnPort(std::vector<std::string> switches, int number) {
+        switches.insert(switches.end(), {"-ip", "127.0.0.1", "-port", std::to_string(number)});
+        return switches;
+    }
+
+    const int port;
+};
+
+bool Hears(RemoteClients& clients, const RemoteClient& listener, std::string_view text) {
+    return PollUntil(clients, [&] { return listener.received.find(text) != std::string::npos; });
+}
+
+std::string RefusalOfNewcomer(int port) {
+    RemoteClients late;
+    const RemoteClient& client = late.emplace_back(port, "late");
+    PollUntil(late, [&] { return !client.refusal.empty() || !client.received.empty(); });
+    return client.refusal;
+}
+
+TEST(Network, SixtyFourClientsPlayAndTheNextIsRefused) {
+    LoopbackServer server(64);
+    ASSERT_TRUE(RunsLevel(server));
+    RemoteClients clients;
+    for (int number = 0; number < 64; number++)
+        clients.emplace_back(server.port, "player" + std::to_string(number));
+    ASSERT_TRUE(PlayFrames(clients, 10)) << server.Output();
+    EXPECT_EQ(RefusalOfNewcomer(server.port), "Server is full.\n");
+
+    clients.back().SendCommand("say hello");
+    for (const RemoteClient& client : clients)
+        ASSERT_TRUE(Hears(clients, client, "player63: hello"));
+    EXPECT_TRUE(Answers(server, "status", {"players: 64 active (64 max)"}));
+
+    // It says goodbye to all of them, and none goes unanswered.
+    server.Send("quit\n");
+    EXPECT_TRUE(PollUntil(clients, [&] { return server.WaitForExit(0.01).has_value(); }));
+    EXPECT_EQ(server.WaitForExit(), 0);
+    EXPECT_THAT(server.Output(), testing::Not(HasSubstr("NET_SendToAll failed")));
+}
+
+TEST(Network, AKilledClientFreesItsSlotAfterTheTimeOut) {
+    LoopbackServer server(2);
+    ASSERT_TRUE(RunsLevel(server));
+    RemoteClients clients;
+    clients.emplace_back(server.port, "survivor");
+    clients.emplace_back(server.port, "victim");
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+
+    clients.pop_back(); // its socket closes without a word, as a killed process's does
+    EXPECT_EQ(RefusalOfNewcomer(server.port), "Server is full.\n");
+    ASSERT_TRUE(PlayFrames(clients, 2));
+    server.Send("net_messagetimeout 3\n");
+    ASSERT_TRUE(PollUntil(clients, [&] { return server.WaitFor("Client victim removed", 0.01); })) << server.Output();
+
+    clients.emplace_back(server.port, "heir");
+    ASSERT_TRUE(PlayFrames(clients, 2));
+    EXPECT_TRUE(Answers(server, "status", {"players: 2 active", "survivor", "heir"}));
+}
+
+TEST(Network, OneServerQueriesAnother) {
+    LoopbackServer server(4), asker(4);
+    ASSERT_TRUE(RunsLevel(server));
+    ASSERT_TRUE(RunsLevel(asker));
+    RemoteClients clients;
+    RemoteClient& ann = clients.emplace_back(server.port, "ann");
+    ASSERT_TRUE(PlayFrames(clients, 2));
+    ann.SendCommand("color 4 13");
+    ann.SendCommand("say ready");
+    ASSERT_TRUE(Hears(clients, ann, "ann: ready"));
+    ASSERT_TRUE(Answers(server, "fraglimit 17; net_stats", {"reliable messages received = 6\n"}));
+
+    const std::string address = Com_Format("\"127.0.0.1:%i\"", server.port);
+    EXPECT_TRUE(Answers(asker, "test " + address, {"ann\n  frags:  0  colors:4 13  time:0\n  127.0.0.1:"}));
+    EXPECT_TRUE(Answers(asker, "test2 " + address, {"sv_gravity        800", "fraglimit         17"}));
+}
+
+TEST(Network, AnOperatorMovesAndResizesTheServer) {
+    LoopbackServer server(4);
+    ASSERT_TRUE(RunsLevel(server));
+    const int port = FreePort();
+    ASSERT_TRUE(Answers(server, "maxplayers 2", {"can not be changed while a server is running"}));
+    ASSERT_TRUE(Answers(server, "changelevel nowhere", {"Couldn't spawn server"}));
+    ASSERT_TRUE(Answers(server,
+                        "maxplayers 2; listen 0; port " + std::to_string(port) + "; listen 1; map arena; status",
+                        {"players: 0 active (2 max)"}));
+
+    const int old_port = Udp_Open({IP_LOOPBACK, static_cast<uint16_t>(server.port)});
+    EXPECT_GE(old_port, 0);
+    Udp_Close(old_port);
+    RemoteClients clients;
+    for (const char* name : {"ann", "bob"})
+        clients.emplace_back(port, name);
+    EXPECT_TRUE(PlayFrames(clients, 2));
+    EXPECT_EQ(RefusalOfNewcomer(port), "Server is full.\n");
+}
+
+TEST(Network, AGameIsHostedAndJoinedOverIpxAlone) {
+    LoopbackServer server(4, {"-ipx", "-noudp"});
+    ASSERT_TRUE(RunsLevel(server));
+    EXPECT_THAT(server.Output(), HasSubstr("ipx:     00000000:00007f000001\n"));
+    EXPECT_THAT(server.Output(), testing::Not(HasSubstr("tcp/ip:")));
+    RemoteClients clients;
+    clients.emplace_back(server.port, "ann", Transport::Ipx);
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+
+    // And by the engine's own driver, as far as the level's description.
+    CoreFixture core(LoopbackServer::OnPort({"-ipx", "-noudp"}, server.port));
+    NET_Init();
+    zsocket* socket = NET_OpenConnection("00007f000001");
+    ASSERT_NE(socket, nullptr) << core.TakeOutput();
+    ASSERT_TRUE(PollUntil(clients, [&] { return NET_GetMessage(socket) == NetResult::Reliable; }));
+    EXPECT_THAT(std::string(AsText(net_incoming.Contents())), HasSubstr("arena.bsp"));
+    NET_Stop();
+}
+
+TEST(Network, ASearchFindsTheServerOnAnotherHost) {
+    const std::unique_ptr<TestNetwork> network = TestNetwork::Create();
+    if (!network)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    ChildProcess server(network->On(0, ServerCommand(6, {"-ipx", "+hostname", "den"})));
+    ASSERT_TRUE(RunsLevel(server));
+    EXPECT_THAT(server.Output(), HasSubstr("tcp/ip:  10.99.0.1\n"));
+
+    // The searcher is a server too, and must not list itself.
+    for (const std::vector<std::string>& switches : {std::vector<std::string>{}, {"-ipx", "-noudp"}}) {
+        ChildProcess searcher(network->On(1, ServerCommand(2, switches)));
+        ASSERT_TRUE(RunsLevel(searcher));
+        EXPECT_TRUE(Answers(searcher, "slist", {"-----\nden             arena            0/ 6\n== end list ==\n"}));
+        EXPECT_TRUE(Answers(searcher, "test2 den", {"sv_gravity        800"}));
+    }
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// A server's answers to control packets written by hand.
+#include "net/packet.h"
+#include "support/net_fixture.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr NetAddress CLIENT = LanAddress(2, 5000);
+
+class Accept : public testing::Test, public NetFixture {
+protected:
+    using NetFixture::Run;
+
+    std::vector<Bytes> Ask(const Bytes& request) {
+        TakeSent();
+        Deliver(CLIENT, NET_STANDARD_PORT, request);
+        EXPECT_EQ(NET_AcceptNewConnection(), nullptr);
+        return TakeSent();
+    }
+};
+
+TEST_F(Accept, GivesEachClientAPortAndARepeatedRequestTheSame) {
+    const zsocket* first = Admit(CLIENT);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->address_text.view(), "10.0.0.2:5000");
+    Wait(1.9);
+    EXPECT_EQ(Admit(CLIENT), nullptr);
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("80000009 81 01800000"), Wire("80000009 81 01800000")));
+
+    EXPECT_NE(Admit(LanAddress(2, 5001)), nullptr);
+    Wait(0.2);
+    EXPECT_NE(Admit(CLIENT), nullptr);
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("80000009 81 02800000"), Wire("80000009 81 03800000")));
+}
+
+TEST_F(Accept, RefusesAnotherVersionAndAClientTooMany) {
+    EXPECT_THAT(Ask(Wire("8000000c 01 'ZELVO' 00 02")), ElementsAre(Wire("8000001c 82 'Incompatible version.' 0a 00")));
+    net_active_count = server.max_clients;
+    EXPECT_THAT(Ask(Wire("8000000c 01 'ZELVO' 00 03")), ElementsAre(Wire("80000016 82 'Server is full.' 0a 00")));
+}
+
+TEST_F(Accept, DescribesTheServer) {
+    Run("hostname den");
+    net_active_count = 2;
+    const Bytes request = Wire("8000000c 02 'ZELVO' 00 03");
+    EXPECT_THAT(Ask(request), ElementsAre(Wire("80000021 83 '10.0.0.1:26000' 00 'den' 00 'start' 00 02 04 03")));
+
+    Cvar_Set("hostname", std::string(5000, 'n'));
+    EXPECT_THAT(Ask(request), ElementsAre(SizeIs(testing::Le(MAX_PACKET_SIZE))));
+}
+
+TEST_F(Accept, DescribesAPlayer) {
+    players = {{"ann", 0x4d, -2, Admit(CLIENT)}};
+    Wait(61.5);
+    EXPECT_THAT(Ask(Wire("80000006 03 00")),
+                ElementsAre(Wire("80000024 84 00 'ann' 00 4d000000 feffffff 3d000000 '10.0.0.2:5000' 00")));
+    EXPECT_THAT(Ask(Wire("80000006 03 01")), IsEmpty());
+    EXPECT_THAT(Ask(Wire("80000005 03")), IsEmpty());
+}
+
+TEST_F(Accept, WalksThroughTheServerCvarsOnly) {
+    static cvar older{"older", "1", CVAR_SERVER}, secret{"secret", "2"}, newer{"newer", "3", CVAR_SERVER};
+    Cvar_RegisterVariables({&older, &secret, &newer});
+    EXPECT_THAT(Ask(Wire("80000006 04 00")), ElementsAre(Wire("8000000d 85 'newer' 00 '3' 00")));
+    EXPECT_THAT(Ask(ControlWire("04 'newer' 00")), ElementsAre(Wire("8000000d 85 'older' 00 '1' 00")));
+    EXPECT_THAT(Ask(ControlWire("04 'unknown' 00")), IsEmpty());
+    EXPECT_THAT(Ask(ControlWire("04 '" + std::string(Cvar_List().front()->name) + "' 00")),
+                ElementsAre(Wire("80000005 85")));
+}
+
+TEST_F(Accept, ServesARequestBehindRubbishInTheSameCall) {
+    const Bytes rubbish[] = {
+        {},
+        Wire("8000"),
+        Wire("80000004"),
+        Wire("ffffffff 01 'ZELVO' 00 03"),
+        Wire("8001000c 01 'ZELVO' 00 03"),
+        Wire("8000000b 01 'ZELVO' 00 03"),
+        Wire("8000000d 01 'ZELVO' 00 03"),
+        Wire("8000000c 01 'OTHER' 00 03"),
+        Wire("8000000c 02 'OTHER' 00 03"),
+        Wire("8000000c 63 'ZELVO' 00 03"),
+        Wire("80000005 01"), // the bytes of the packet before it are still in the buffer
+        ControlWire("01 'ZELVO' 00 03 '" + std::string(NET_MAX_MESSAGE, 'x') + "'"),
+    };
+    for (const Bytes& packet : rubbish)
+        Deliver(LanAddress(9), NET_STANDARD_PORT, packet);
+    const zsocket* socket = Admit(CLIENT);
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->address_text.view(), "10.0.0.2:5000");
+    EXPECT_THAT(TakeSent(), SizeIs(1));
+}
+
+TEST_F(Accept, AFloodDoesNotHoldTheFrame) {
+    for (int count = 0; count < MAX_PACKETS_AT_ONCE; count++)
+        Deliver(LanAddress(9), NET_STANDARD_PORT, {});
+    EXPECT_EQ(Admit(CLIENT), nullptr);
+    EXPECT_NE(NET_AcceptNewConnection(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// Messages over a datagram connection, against packets written by hand and over a link that mistreats them.
+#include "platform/clock.h"
+#include "support/net_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr NetAddress PEER = LanAddress(2, 5000);
+
+std::string Filler(size_t count) {
+    return "'" + std::string(count, 'x') + "'";
+}
+
+class Delivery : public testing::Test, public NetFixture {
+protected:
+    using NetFixture::Run;
+
+    Delivery() : socket(Admit(PEER)) {
+        TakeSent();
+        Run("developer 1");
+    }
+
+    NetResult Receive(const std::string& packet) {
+        Deliver(PEER, socket->lan_socket, Wire(packet));
+        return NET_GetMessage(socket);
+    }
+
+    bool Send(const std::string& message) { return NET_SendMessage(socket, MessageOf(Wire(message))); }
+
+    // Sixteen fragments, none of them the last.
+    void FillReassemblyBuffer() {
+        for (int sequence = 0; sequence < 16; sequence++)
+            ASSERT_EQ(Receive(Com_Format("00010408 %08x", sequence) + Filler(1024)), NetResult::Nothing);
+    }
+
+    zsocket* socket;
+};
+
+TEST_F(Delivery, SendsOneFragmentForEachAcknowledgement) {
+    ASSERT_TRUE(Send(Filler(1024)));
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("00090408 00000000" + Filler(1024))));
+    EXPECT_FALSE(NET_ReliableReady(socket));
+    EXPECT_FALSE(Send("'too early'"));
+    Receive("00020008 00000000");
+    ASSERT_TRUE(NET_ReliableReady(socket));
+    EXPECT_THAT(TakeSent(), IsEmpty());
+
+    ASSERT_TRUE(Send(Filler(1024) + "'y'"));
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("00010408 00000001" + Filler(1024))));
+    Receive("00020008 00000001");
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("00090009 00000002 'y'")));
+
+    Receive("00020008 00000001");
+    EXPECT_EQ(TakeOutput(), "Stale ACK received\n");
+    EXPECT_FALSE(NET_ReliableReady(socket));
+    Receive("00020008 00000002");
+    Receive("00020008 00000002");
+    EXPECT_EQ(TakeOutput(), "Duplicate ACK received\n");
+    EXPECT_TRUE(NET_ReliableReady(socket));
+}
+
+TEST_F(Delivery, ResendsAfterEachSecondOfSilence) {
+    Send("'hi'");
+    TakeSent();
+    for (int round = 0; round < 2; round++) {
+        Wait(0.9);
+        NET_GetMessage(socket);
+        EXPECT_THAT(TakeSent(), IsEmpty());
+        Wait(0.2);
+        NET_GetMessage(socket);
+        EXPECT_THAT(TakeSent(), ElementsAre(Wire("0009000a 00000000 'hi'")));
+    }
+    EXPECT_THAT(Run("net_stats"), HasSubstr("packetsSent                = 1\npacketsReSent              = 2\n"));
+}
+
+TEST_F(Delivery, JoinsFragmentsAndAcknowledgesDuplicatesWithoutDeliveringThem) {
+    EXPECT_EQ(Receive("0001000a 00000000 'ab'"), NetResult::Nothing);
+    EXPECT_EQ(Receive("0001000a 00000000 'ab'"), NetResult::Nothing);
+    EXPECT_EQ(Receive("00090009 00000001 'c' 'beyond the length'"), NetResult::Reliable);
+    EXPECT_EQ(IncomingText(), "abc");
+    EXPECT_EQ(Receive("00090009 00000001 'c'"), NetResult::Nothing);
+
+    const Bytes first = Wire("00020008 00000000"), second = Wire("00020008 00000001");
+    EXPECT_THAT(TakeSent(), ElementsAre(first, first, second, second));
+    EXPECT_EQ(Run("net_stats \"10.0.0.2:5000\""), "canSend =    1   \nsendSeq =    0   recvSeq =    2   \n\n");
+    EXPECT_EQ(Run("net_stats \"10.0.0.9:5000\""), "");
+}
+
+TEST_F(Delivery, NumbersUnreliableMessagesAndDropsStaleOnes) {
+    for (const char* text : {"a", "bc"})
+        EXPECT_TRUE(NET_SendUnreliable(socket, MessageOf(AsBytes(text))));
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("00100009 00000000 'a'"), Wire("0010000a 00000001 'bc'")));
+
+    EXPECT_EQ(Receive("00100009 00000000 'p'"), NetResult::Unreliable);
+    EXPECT_EQ(Receive("00100009 00000003 'q'"), NetResult::Unreliable);
+    EXPECT_EQ(IncomingText(), "q");
+    EXPECT_EQ(Receive("00100009 00000002 'r'"), NetResult::Nothing);
+    EXPECT_EQ(Receive("001000"), NetResult::Nothing);
+    EXPECT_EQ(TakeOutput(), "Dropped 2 datagram(s)\nGot a stale datagram\n");
+    EXPECT_EQ(Run("net_stats"), "unreliable messages sent   = 2\n"
+                                "unreliable messages recv   = 2\n"
+                                "reliable messages sent     = 0\n"
+                                "reliable messages received = 0\n"
+                                "packetsSent                = 2\n"
+                                "packetsReSent              = 0\n"
+                                "packetsReceived            = 3\n"
+                                "receivedDuplicateCount     = 0\n"
+                                "shortPacketCount           = 1\n"
+                                "droppedDatagrams           = 2\n");
+}
+
+TEST_F(Delivery, ReadsPastMalformedPacketsAndThoseOfStrangers) {
+    const std::string malformed[] = {
+        "",
+        "00090008 000000",                  // less than a header
+        "00090007 00000000 'x'",            // a length below the header's
+        "0009000a 00000000 'x'",            // a length above what arrived
+        "0010ffff 00000000 'x'",            // the same, unreliable
+        "00090409 00000000" + Filler(1025), // oversized
+        "80090009 00000000 'x'",            // a control packet
+        "00000009 00000000 'x'",            // of no kind
+    };
+    for (const std::string& packet : malformed)
+        Deliver(PEER, socket->lan_socket, Wire(packet));
+    for (const NetAddress& stranger : {LanAddress(3, PEER.port), LanAddress(2, PEER.port + 1)})
+        Deliver(stranger, socket->lan_socket, Wire("00090009 00000000 'x'"));
+
+    EXPECT_EQ(Receive("0009000a 00000000 'ok'"), NetResult::Reliable);
+    EXPECT_EQ(IncomingText(), "ok");
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("00020008 00000000")));
+}
+
+TEST_F(Delivery, AnOversizedMessageEndsThatConnectionOnly) {
+    const NetAddress other_peer = LanAddress(3);
+    zsocket* other = Admit(other_peer);
+    FillReassemblyBuffer();
+    EXPECT_EQ(Receive("00010009 00000010 'x'"), NetResult::Failed);
+
+    // What is left of the message must not reach a caller that reads on.
+    EXPECT_EQ(Receive("00090008 00000011"), NetResult::Failed);
+
+    Deliver(other_peer, other->lan_socket, Wire("00090009 00000000 'y'"));
+    EXPECT_EQ(NET_GetMessage(other), NetResult::Reliable);
+    const zsocket* again = Admit(PEER);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->disconnected);
+}
+
+TEST_F(Delivery, AReadErrorEndsTheConnection) {
+    reads_fail = true;
+    EXPECT_EQ(NET_GetMessage(socket), NetResult::Failed);
+    EXPECT_EQ(TakeOutput(), "Read error\n");
+}
+
+TEST_F(Delivery, ASilentPeerTimesOutAndItsRecordWaitsForItsOwner) {
+    Run("net_messagetimeout 10");
+    Wait(9);
+    EXPECT_EQ(Receive("00100008 00000000"), NetResult::Unreliable);
+    Wait(9);
+    EXPECT_EQ(NET_GetMessage(socket), NetResult::Nothing);
+    Wait(2);
+    const int open = OpenSockets();
+    EXPECT_EQ(NET_GetMessage(socket), NetResult::Failed);
+    EXPECT_EQ(OpenSockets(), open - 1);
+
+    zsocket* newcomer = Admit(LanAddress(3));
+    TakeOutput();
+    EXPECT_EQ(NET_GetMessage(socket), NetResult::Failed);
+    EXPECT_FALSE(Send("00"));
+    EXPECT_FALSE(NET_ReliableReady(socket));
+    EXPECT_EQ(TakeOutput(), "NET_GetMessage: disconnected socket\nNET_SendMessage: disconnected socket\n");
+    NET_CloseSocket(socket);
+    NET_CloseSocket(socket);
+    EXPECT_TRUE(NET_ReliableReady(newcomer));
+    EXPECT_EQ(Admit(LanAddress(4)), socket);
+}
+
+TEST_F(Delivery, SendingToAllWaitsForBusyPeersButNotForEver) {
+    zsocket* const sockets[] = {socket, nullptr, Admit(LanAddress(3))};
+    Send("'first'");
+    std::vector<Bytes> heard;
+    other_hosts = [&](const LanPacket& packet) {
+        if (packet.to.node == PEER.node) {
+            heard.push_back(packet.bytes);
+            Reply(packet, Wire(Com_Format("00020008 000000%02x", packet.bytes[7])));
+        }
+    };
+    EXPECT_EQ(NET_SendToAll(sockets, MessageOf(AsBytes("bye")), 5), 1);
+    EXPECT_NEAR(Sys_Seconds(), 5, 0.1);
+    EXPECT_THAT(heard, ElementsAre(Wire("0009000d 00000000 'first'"), Wire("0009000b 00000001 'bye'")));
+}
+
+// One direction of a connection, which carries a message of every second length.
+struct Stream {
+    static ByteSpan Message(size_t length) {
+        static const Bytes noise = [] {
+            Bytes bytes(2 * NET_MAX_MESSAGE);
+            std::generate(bytes.begin(), bytes.end(), [engine = std::mt19937()]() mutable { return engine() & 0xFF; });
+            return bytes;
+        }();
+        return ByteSpan(noise).subspan(length, length);
+    }
+
+    void Step() {
+        if (next_sent <= NET_MAX_MESSAGE && NET_ReliableReady(from)) {
+            ASSERT_TRUE(NET_SendMessage(from, MessageOf(Message(next_sent))));
+            next_sent += 2;
+        }
+        for (NetResult result; (result = NET_GetMessage(to)) != NetResult::Nothing; next_expected += 2) {
+            ASSERT_EQ(result, NetResult::Reliable);
+            ASSERT_LT(next_expected, next_sent);
+            ASSERT_TRUE(IncomingText() == AsText(Message(next_expected))) << "length " << next_expected;
+        }
+    }
+
+    bool Done() const { return next_expected > NET_MAX_MESSAGE; }
+
+    zsocket *from, *to;
+    size_t next_sent, next_expected = next_sent;
+};
+
+TEST(BadLink, EveryReliableMessageArrivesOnceAndInOrder) {
+    constexpr double STEP_SECONDS = 0.4, TIME_LIMIT = 1e6;
+    NetFixture net;
+    zsocket* server = nullptr;
+    net.while_asleep = [&] { server = server ? server : NET_AcceptNewConnection(); };
+    zsocket* client = NET_OpenConnection("10.0.0.1");
+    ASSERT_TRUE(client && server) << net.TakeOutput();
+    net.Run("net_messagetimeout 1000000");
+
+    // A packet may take longer than the wait for its acknowledgement, so old copies arrive among later fragments.
+    net.link = {.loss = 0.25, .repeat = 0.25, .max_delay = 1.5};
+    Stream up{client, server, 1}, down{server, client, 2};
+    const auto step = [&] {
+        Sys_Sleep(STEP_SECONDS);
+        up.Step();
+        down.Step();
+    };
+    while (!(up.Done() && down.Done()) && Sys_Seconds() < TIME_LIMIT && !testing::Test::HasFailure())
+        step();
+    EXPECT_TRUE(up.Done() && down.Done());
+
+    for (int stragglers = 0; stragglers < 100; stragglers++)
+        step();
+    const std::string stats = net.Run("net_stats");
+    EXPECT_THAT(stats, HasSubstr("reliable messages received = 16384\n"));
+    EXPECT_THAT(stats, testing::ContainsRegex("packetsReSent += [0-9]{5}"));
+    EXPECT_THAT(stats, testing::ContainsRegex("receivedDuplicateCount += [0-9]{5}"));
+}
+
+} // namespace
