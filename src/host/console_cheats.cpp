@@ -1,4 +1,4 @@
-// The cheats of the local console. They act on the entity that the game logic last ran for, and never in deathmatch.
+// The cheats of the local console, which need a local server and do nothing in deathmatch.
 #include "host/commands.h"
 
 #include "core/console.h"
@@ -16,8 +16,14 @@ cvar cheatme_killed{"cheatme_killed", ""}, cheatme_weakened{"cheatme_weakened", 
 
 constexpr float KILLED_HEALTH = -300, JUMP_SPEED = 500;
 
+// The player whom the game logic last ran for. When that was some other entity, it is the first player.
 EdictFields* Cheater() {
-    return sv_state.active && progs_globals.deathmatch == 0 ? &progs_globals.self_entity->fields : nullptr;
+    if (!sv_state.active || progs_globals.deathmatch != 0)
+        return nullptr;
+    for (int number = 1; number <= sv_persist.max_clients; number++)
+        if (progs_globals.self_entity == sv_edicts[number])
+            return &sv_edicts[number].fields;
+    return &sv_edicts[1].fields;
 }
 
 bool IsNamedBy(const EdictFields& player, const cvar& name) {

@@ -28,6 +28,13 @@ std::optional<Viewthing> Host_FindViewthing() {
     return std::nullopt;
 }
 
+// A map that is loaded late would take over the level's submodels and sky, and have no lightmaps.
+Model* LoadForViewing(const std::string& name) {
+    if (name.empty() || (Com_EndsWithNoCase(name, ".bsp") && Mod_FindOrAdd(name).needload))
+        return nullptr;
+    return Mod_LoadByName(name);
+}
+
 int SetFrame(const Viewthing& thing, float wanted) {
     thing.frame = Com_Clamp(wanted, 0.0f, static_cast<float>(std::max(thing.model->numframes - 1, 0)));
     return static_cast<int>(thing.frame);
@@ -49,7 +56,7 @@ void Host_ViewmodelCommand() {
     const std::optional<Viewthing> thing = Host_FindViewthing();
     if (!thing)
         return;
-    Model* model = Cmd_Arg(1).empty() ? nullptr : Mod_LoadByName(Cmd_Arg(1));
+    Model* model = LoadForViewing(Cmd_Arg(1));
     if (!model)
         return Con_Write("Can't load %s\n", Cmd_Arg(1).c_str());
     thing->frame = 0;

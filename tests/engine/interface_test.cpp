@@ -62,7 +62,9 @@ TEST(Interface, AGameIsStartedSavedAndLoadedFromTheMenus) {
     Press(game, "Escape Return Up Return Down Return");
     EXPECT_TRUE(FileExists(game.Path("s1.sav")));
 
-    Press(game, "Escape Return Down Return y");
+    Press(game, "Escape Return Down");
+    game.Press("Return"); // the question swallows every key until it is answered, Run's too
+    game.Press("y");
     ASSERT_TRUE(game.WaitFor(IN_THE_GAME));
     EXPECT_THAT(game.Run("edict 1"), Not(HasSubstr("73.0")));
 
@@ -107,16 +109,18 @@ TEST(Interface, OneProcessHostsAGameAndAnotherFindsAndJoinsIt) {
     if (!network)
         GTEST_SKIP() << "network namespaces cannot be made here";
     GameSession host({.launcher = network->On(0, {})}), guest({.launcher = network->On(1, {})});
-    Press(host, "Escape Down Return Down Return Return Return Up Right Down Return");
+    const std::string another_port = " BackSpace 7 ";
+    Press(host, "Escape Down Return Down Return Return Up" + another_port + "Down Return Up Right Down Return");
     ASSERT_TRUE(host.WaitFor(IN_THE_GAME));
 
-    Press(guest, "Escape Down Return Return Return Up Return");
+    Press(guest, "Escape Down Return Return Return Down" + another_port + "Down Return");
     // The search takes no keys, so Enter does nothing until the list is there.
     for (int tries = 0; tries < 60 && guest.Log().find("CL_EstablishConnection") == std::string::npos; tries++) {
         guest.Press("Return");
         guest.WaitFor("CL_EstablishConnection", 0.5);
     }
     ASSERT_TRUE(guest.WaitFor(IN_THE_GAME));
+    EXPECT_THAT(host.Run("port"), HasSubstr("26007"));
     EXPECT_THAT(host.Run("status"),
                 AllOf(HasSubstr("map:     arena"), HasSubstr("2 active"), HasSubstr(TestNetwork::ADDRESSES[1])));
 }

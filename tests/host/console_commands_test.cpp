@@ -74,6 +74,8 @@ TEST_F(ConsoleCommands, TheViewerStepsThroughAModelsFrames) {
 
     EXPECT_EQ(Run("viewnext; viewframe 3"), "") << "the client has no model for it";
     EXPECT_THAT(Run("viewmodel progs/none.mdl"), EndsWith("Can't load progs/none.mdl\n"));
+    AddMap("other", Room());
+    EXPECT_EQ(Run("viewmodel maps/other.bsp"), "Can't load maps/other.bsp\n");
     Run("viewmodel progs/two.mdl");
     EXPECT_EQ(Run("viewprev"), "frame 0: stand\n");
     EXPECT_EQ(cl.precached_models[static_cast<size_t>(thing.model_index)]->name, "progs/two.mdl");
@@ -134,8 +136,9 @@ TEST_F(ConsoleCommands, CheatsHelpExceptInDeathmatch) {
         EXPECT_EQ(Run(std::string(setting) + "; cheatme"), "Cheater! Ann\n");
         EXPECT_EQ(player.health, health);
     }
+    progs_globals.self_entity = AddBox({}, MoveType::Toss);
     Run("cheat_jump");
-    EXPECT_EQ(player.velocity.z, 500);
+    EXPECT_EQ(player.velocity.z, 500) << "whichever entity ran last";
 
     progs_globals.deathmatch = 1;
     EXPECT_EQ(Run("cheatme; cheat_jump; telecheat"), "");
