@@ -8,6 +8,8 @@
 #include "core/host_state.h"
 #include "support/client_fixture.h"
 
+#include <optional>
+
 using formats::ByteWriter;
 
 namespace {

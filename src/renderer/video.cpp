@@ -14,6 +14,7 @@
 #include "platform/processor.h"
 #include "renderer/video_modes.h"
 #include "resources/palette.h"
+#include "server/progs/progs.h"
 
 #include <GL/gl.h>
 
@@ -162,6 +163,7 @@ void GL_ReportAndInitState() {
     Con_Write("GL_RENDERER: %s\n", DriverString(GL_RENDERER));
     Con_Write("GL_VERSION: %s\n\n", DriverString(GL_VERSION));
     Con_Write("GL_EXTENSIONS:\n%s\n", DriverString(GL_EXTENSIONS));
+    Con_Write("\nZSG extensions: %s\n", PR_ExtensionNames().c_str());
     GL_ProbeMultitexture();
     SetLastingState();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

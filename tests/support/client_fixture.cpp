@@ -14,6 +14,7 @@
 #include "core/hunk.h"
 #include "formats/alias_model.h"
 #include "net/net.h"
+#include "platform/clock.h"
 #include "renderer/renderer.h"
 #include "resources/model.h"
 #include "support/server_fixture.h"
@@ -42,6 +43,7 @@ ClientFixture::ClientFixture(std::vector<std::string> args) : CoreFixture(Withou
     AddFile("maps/room.bsp", formats::BuildMap(ServerFixture::Room()).bsp);
     for (const char* name : {"progs/player.mdl", "progs/bolt.mdl", "progs/bolt2.mdl", "progs/bolt3.mdl"})
         AddFile(name, OneTriangleModel());
+    Sys_StartClock(0); // no keepalive is due yet
     video_info = {640, 480};
     Cvar_RegisterVariables({&demopause, &impaim, &scr_fov, &scr_viewsize});
     Cmd_AddCommand("forward", Cmd_SendToServer);

@@ -1,6 +1,7 @@
 // Drives the real executable through Xvfb and xdotool.
 #include "support/game_session.h"
 
+#include "formats/pack.h"
 #include "platform/clock.h"
 #include "resources/image.h"
 
@@ -26,12 +27,14 @@ void Append(std::vector<std::string>& words, const std::vector<std::string>& mor
 }
 
 std::vector<std::string> SwitchesFor(const SessionOptions& options) {
-    std::vector<std::string> switches{"-window", "-condebug", "-nocdaudio", "-nojoy"};
+    std::vector<std::string> switches{"-condebug", "-nocdaudio", "-nojoy"};
     Append(switches, {"-width", std::to_string(options.width), "-height", std::to_string(options.height)});
     if (!options.sound)
         Append(switches, {"-nosound"});
     if (options.launcher.empty())
         Append(switches, {"-ip", "127.0.0.1"});
+    if (options.windowed)
+        switches.emplace_back("-window");
     Append(switches, options.switches);
     Append(switches, {"+exec", "session.cfg"});
     return switches;
@@ -90,6 +93,8 @@ GameSession::GameSession(const SessionOptions& options) {
         std::filesystem::remove_all(Path(left_by_a_player));
     for (const auto& [name, contents] : options.files)
         WriteFile(Path(name), contents);
+    if (!options.packed_files.empty())
+        WriteFile(Path("zz_session.pak"), formats::WritePack(options.packed_files));
     WriteFile(Path("session.cfg"), AsBytes(std::string(STARTUP_SCRIPT) + "echo " + READY + "\n"));
 
     std::vector<std::string> command = options.launcher;

@@ -39,11 +39,13 @@ struct Screenshot {
 
 struct SessionOptions {
     std::vector<std::string> switches;
-    std::map<std::string, Bytes> files; // loose files, added to a copy of the sample game
+    std::map<std::string, Bytes> files;        // loose files, added to a copy of the sample game
+    std::map<std::string, Bytes> packed_files; // these also replace what the sample game has packed
     int width = 640, height = 480;
     bool sound = false; // mixes into a device that plays nothing
     // The words that run a command on a host of a TestNetwork. Without them the game keeps to the loopback address.
     std::vector<std::string> launcher;
+    bool windowed = true;
 };
 
 // The game starts without sound, joystick or notify lines, at its console; F11 belongs to Run.

@@ -7,6 +7,7 @@
 #include "server/progs/builtins/call.h"
 #include "server/progs/entity_text.h"
 #include "server/progs/level_assets.h"
+#include "server/progs/progs.h"
 #include "server/progs/value_text.h"
 #include "server/server.h"
 
@@ -40,6 +41,13 @@ void ReportError(const char* kind) {
 }
 
 } // namespace
+
+std::string PR_ExtensionNames() {
+    std::string names;
+    for (std::string_view name : EXTENSION_NAMES)
+        names.append(names.empty() ? "" : " ").append(name);
+    return names;
+}
 
 void PF_Unimplemented() {
     PR_ProgramError("unimplemented builtin");
