@@ -47,8 +47,9 @@ TEST(Playing, KeysAndMouseMoveThePlayer) {
     game.Click(3);
     game.Click(5);
     EXPECT_TRUE(game.WaitFor("right button") && game.WaitFor("wheel toward"));
+    game.Run("bind t \"messagemode; echo chat is open\"");
     game.Press("t");
-    game.Run("");
+    ASSERT_TRUE(game.WaitFor("chat is open"));
     game.Type("Hello there!");
     game.Press("Return");
     EXPECT_TRUE(game.WaitFor("player: Hello there!"));
