@@ -45,6 +45,10 @@ constexpr const char* MODEL_ROCKET = "progs/missile.mdl";
 // 20 below it, and a bracket reaches 12 backward, to a wall. The engine adds sparks to any "progs/fire" name.
 constexpr const char* MODEL_TORCH = "progs/firebowl.mdl";
 
+// The same with only a corona. Those sparks take 160 particles a torch, and a wall of them would leave none for a
+// fight.
+constexpr const char* MODEL_SCONCE = "progs/sconce.mdl";
+
 // 48 units across, the origin at its centre.
 constexpr const char* MODEL_ORRERY = "progs/orrery.md2";
 constexpr Animation ORRERY_TURN = {0, 80};

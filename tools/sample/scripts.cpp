@@ -104,7 +104,8 @@ menu_select 1
 constexpr std::string_view VIDEO_MODE = "800\n0\n";
 
 std::string ModelScripts() {
-    return MODEL_ROCKET + std::string(" { corona 20 fullbright noshadown }\n") + MODEL_GRASS + " { noshadown }\n";
+    return MODEL_ROCKET + std::string(" { corona 20 fullbright noshadown }\n") + MODEL_GRASS + " { noshadown }\n" +
+           MODEL_SCONCE + " { corona 48 noshadown }\n";
 }
 
 } // namespace

@@ -11,6 +11,9 @@ constexpr float WISP_ORBIT = 20;
 constexpr float WISP_DEGREES_PER_SECOND = 55;
 constexpr float WISP_TILT = 0.4f;
 
+constexpr Vec3 SNOW_REACH{368, 560, 0}; // around the entity
+constexpr int SNOW_FLAKES = 4;          // each time
+
 // Keys that only the baking of light reads.
 constexpr Field<Float> light_lev{"light_lev"};
 constexpr Field<Float> style{"style"};
@@ -21,6 +24,18 @@ void LoopSound(const char* sound) {
     PrecacheSound(sound);
     StartAmbientSound(self[origin], sound, AMBIENT_VOLUME, AMBIENT_ATTENUATION);
 }
+
+void Burn(const char* model_name) {
+    LoopSound(SOUND_TORCH);
+    TakeModel(model_name);
+    MakeStaticEntity(self);
+}
+
+const Function<> Snow("Snow", [] {
+    const Vector corner = Local(self[origin] - SNOW_REACH);
+    TempEffect(TE_SNOW, corner, self[origin] + SNOW_REACH, SNOW_FLAKES);
+    ThinkAfter(FRAME_SECONDS, Snow);
+});
 
 const Function<> TurnOrrery("TurnOrrery", [] { State(NextFrameOf(ORRERY_TURN), TurnOrrery); });
 
@@ -39,11 +54,9 @@ void DefineScenery(Program& program) {
     program.Add(light_lev);
     program.Add(style);
     program.Define("light", [] { FreeEntity(self); });
-    program.Define("light_torch", [] {
-        LoopSound(SOUND_TORCH);
-        TakeModel(MODEL_TORCH);
-        MakeStaticEntity(self);
-    });
+    program.Define("light_torch", [] { Burn(MODEL_TORCH); });
+    program.Define("light_sconce", [] { Burn(MODEL_SCONCE); });
+    program.Define("misc_snow", [] { ThinkAfter(FRAME_SECONDS, Snow); });
     program.Define("ambient_hum", [] {
         LoopSound(SOUND_HUM);
         FreeEntity(self);

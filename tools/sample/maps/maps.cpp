@@ -13,8 +13,7 @@ namespace {
 constexpr std::string_view ARENA_WAD = "arena.wad";
 
 // Settings outlast their map, so each map sets all that either one changes.
-constexpr std::string_view START_SETTINGS = R"(// The Observatory: falling snow, clear water and a working mirror
-r_autosnow 0.2
+constexpr std::string_view START_SETTINGS = R"(// The Observatory: clear water and a working mirror
 r_wateralpha 0.7
 r_mirroralpha 0.25
 r_wave 2
@@ -26,7 +25,6 @@ sv_skyflattern 3
 )";
 
 constexpr std::string_view ARENA_SETTINGS = R"(// The Summit: a clear night
-r_autosnow 0
 r_wateralpha 1
 r_mirroralpha 1
 r_wave 2

@@ -201,7 +201,7 @@ void AddTower(const Site& site, float radius, float height) {
 
 void AddTorch(const Site& site) {
     site.Ornament({-6, 0, -26}, {6, 2, -2}, BRASS);
-    site.Entity("light_torch", {0, 13, 0});
+    site.Entity("light_sconce", {0, 13, 0});
     site.Light({0, 24, 12}, FIRE_LIGHT, 190, 330, STYLE_TORCH);
 }
 

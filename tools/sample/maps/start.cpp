@@ -24,7 +24,7 @@ void AddCrag(const Site& site, float radius, float height) {
 // The air over the walls, and the mountain that shows beyond them.
 void AddNight(const Site& world) {
     world.Add(BoxBrush({-976, -656, WALL_TOP}, {848, 1232, 848}).Filled(Fill::Sky), BrushRole::Structure);
-    world.Room({-960, -640, WALL_TOP}, {832, 1216, 832}, SNOWY_SKY, {ROCK.texture, 4});
+    world.Room({-960, -640, WALL_TOP}, {832, 1216, 832}, NIGHT_SKY, {ROCK.texture, 4});
     AddCrag(world.At({-720, 940, WALL_TOP}, 10), 190, 520);
     AddCrag(world.At({-780, 560, WALL_TOP}, 50), 140, 400);
     AddCrag(world.At({640, 1000, WALL_TOP}, 75), 150, 460);
@@ -188,6 +188,7 @@ void AddCourt(const Site& world) {
 
     world.Place("info_player_start", {0, -440, 0});
     world.Entity("info_intermission", {-280, -300, 200}).Set("mangle", Vec3{-4, 70, 0});
+    world.Entity("misc_snow", {0, 64, WALL_TOP + 96});
     world.Entity("misc_wisp", {-40, 40, 56});
     world.Entity("misc_wisp", {460, 120, 72});
     world.Place("item_shells", {-464, -352, 0});

@@ -412,7 +412,7 @@ std::vector<WorldTexture> PaintWorldTextures() {
         textures.push_back(
             {frame.name, Emboss(64, 64, [&](float u, float v) { return Rune(u, v, frame.letter, frame.glow); })});
     textures.push_back({GRATE.texture, Grate()});
-    textures.push_back({SNOWY_SKY.texture, LayeredSky()});
+    textures.push_back({NIGHT_SKY.texture, LayeredSky()});
     textures.push_back({CLEAR_SKY.texture, IndexedImage(16, 16, ShadeIndex(Ramp::Night, 0.2f))});
     return textures;
 }

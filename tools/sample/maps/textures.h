@@ -45,7 +45,7 @@ inline const formats::Material LAVA_FALL = {"lava_fall", 1};
 inline const formats::Material WATER = {"*water", 2};
 inline const formats::Material LAVA = {"*lava", 2};
 inline const formats::Material PORTAL = {"*teleport", 1};
-inline const formats::Material SNOWY_SKY = {"skysnow"};
+inline const formats::Material NIGHT_SKY = {"skynight"};
 inline const formats::Material CLEAR_SKY = {"sky_clear"};
 
 struct WorldTexture {

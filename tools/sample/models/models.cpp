@@ -121,7 +121,7 @@ void AddModels(Game& game) {
     files[MODEL_ROCKETS] = Model({RocketRack()}, SPINS);
     files[MODEL_LAUNCHER] = Model({Launcher()}, SPINS);
     files[MODEL_ROCKET] = Model({Rocket()}, LEAVES_ROCKET_TRAIL);
-    files[MODEL_TORCH] = LoopingModel(Cycle(Torch, CYCLE_LENGTH));
+    files[MODEL_TORCH] = files[MODEL_SCONCE] = LoopingModel(Cycle(Torch, CYCLE_LENGTH));
     files[MODEL_GRASS] = Model(Cycle(GrassTuft, 2 * CYCLE_LENGTH));
     AddBeams(files);
     AddOrrery(game);
