@@ -8,6 +8,8 @@
 #include "world/client_state.h"
 #include "world/trace.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int DEFAULT_PARTICLES = 4096;
@@ -75,9 +77,11 @@ bool R_IsLiquid(int contents) {
 std::optional<ParticleHit> R_ParticleTrace(Vec3 start, Vec3 end) {
     if (!cl.world_model || start == end)
         return std::nullopt;
-    const Hull& hull = cl.world_model->brush.hulls[0];
+    // A particle may begin in solid and is not backed out of it: for that step, the hull is all open.
+    Hull hull = cl.world_model->brush.hulls[0];
+    const int root = std::exchange(hull.first_clip_node, CONTENTS_EMPTY);
     TraceResult trace;
-    if (SV_RecursiveHullCheck(hull, hull.first_clip_node, 0, 1, start, end, trace))
+    if (SV_RecursiveHullCheck(hull, root, 0, 1, start, end, trace))
         return std::nullopt;
     return ParticleHit{trace.end_pos, trace.plane_normal};
 }

@@ -14,8 +14,6 @@ namespace {
 
 using namespace testing;
 
-constexpr const char* IN_THE_GAME = "CL_SignonReply: 4";
-
 // Key names with blanks between them. The commands that they queue have run when this returns.
 void Press(GameSession& game, const std::string& keys, int times = 1) {
     while (times-- > 0) {

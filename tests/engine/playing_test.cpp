@@ -3,8 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include <sstream>
-
 #include <unistd.h>
 
 using testing::HasSubstr;
@@ -12,34 +10,21 @@ using testing::Not;
 
 namespace {
 
-struct Place {
-    Vec3 origin, angles;
-};
-
-Place WhereIs(GameSession& game) {
-    const std::string output = game.Run("viewpos");
-    std::istringstream words(output.substr(output.find("Viewpos: (") + 10));
-    Place place;
-    char bracket = 0;
-    words >> place.origin.x >> place.origin.y >> place.origin.z >> bracket >> place.angles.x >> place.angles.y;
-    return place;
-}
-
 TEST(Playing, KeysAndMouseMoveThePlayer) {
     GameSession game;
     game.StartMap("start");
     game.Run("host_framerate 0.02; m_filter 0");
-    const Place start = WhereIs(game);
+    const Viewpoint start = game.WhereIs();
     game.KeyDown("w");
     game.Run("wait; wait; wait; wait; wait; wait; wait; wait");
     game.KeyUp("w");
-    const Vec3 walked = WhereIs(game).origin - start.origin;
+    const Vec3 walked = game.WhereIs().origin - start.origin;
     const float yaw = start.angles[YAW] * 3.14159f / 180;
     EXPECT_GT(Dot(walked, {std::cos(yaw), std::sin(yaw), 0}), 16);
 
     game.MoveMouse(150, 100);
     game.Run("");
-    const Vec3 turned = WhereIs(game).angles - start.angles;
+    const Vec3 turned = game.WhereIs().angles - start.angles;
     EXPECT_NEAR(std::remainder(turned[YAW], 360), -10, 1);
     EXPECT_NEAR(turned[PITCH], 6.6, 1);
 
@@ -147,16 +132,16 @@ TEST(Playing, DemosAndSavedGamesBringThePlayerBack) {
     game.Run("host_framerate 0.05; +back; wait; wait; wait; wait; -back");
     for (int pause = 0; pause < 5; pause++)
         game.Run("wait; wait; wait");
-    const Vec3 end = WhereIs(game).origin;
+    const Vec3 end = game.WhereIs().origin;
     EXPECT_THAT(game.Run("save here; disconnect"), HasSubstr("Completed demo"));
 
     game.Run("timedemo walk");
     ASSERT_TRUE(game.WaitFor(" fps\n"));
-    EXPECT_LT(Length(WhereIs(game).origin - end), 2);
+    EXPECT_LT(Length(game.WhereIs().origin - end), 2);
 
     game.StartMap("arena");
     game.EnterLevel("load here");
-    EXPECT_LT(Length(WhereIs(game).origin - end), 2);
+    EXPECT_LT(Length(game.WhereIs().origin - end), 2);
     EXPECT_THAT(game.Log(), AllOf(Not(HasSubstr("Host_Error")), Not(HasSubstr("GL error"))));
 }
 
@@ -168,7 +153,7 @@ TEST(Playing, ASecondProcessJoinsAndFollowsALevelChange) {
     GameSession game({.switches = {"-port", port}});
     game.EnterLevel("connect 127.0.0.1");
     server.Send("changelevel arena\n");
-    ASSERT_TRUE(game.WaitFor("CL_SignonReply: 4"));
+    ASSERT_TRUE(game.WaitFor(IN_THE_GAME));
     EXPECT_THAT(game.Run("mapname"), HasSubstr("\"arena\""));
     server.Send("quit\n");
     EXPECT_TRUE(game.WaitFor("Server disconnected"));

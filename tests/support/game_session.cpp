@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -99,7 +100,9 @@ GameSession::GameSession(const SessionOptions& options) {
 
     std::vector<std::string> command = options.launcher;
     Append(command, EngineCommand(dir.Path(), SwitchesFor(options)));
-    engine.emplace(command, display.Environment());
+    std::vector<std::string> environment = display.Environment();
+    Append(environment, options.environment);
+    engine.emplace(command, environment);
     if (!WaitFor(READY))
         Fail("the game did not start");
 }
@@ -125,7 +128,7 @@ bool GameSession::RunUntil(std::string_view command, std::string_view text, doub
 void GameSession::EnterLevel(std::string_view commands) {
     matched = Log().size();
     Run(commands);
-    if (!WaitFor("CL_SignonReply: 4"))
+    if (!WaitFor(IN_THE_GAME))
         Fail("no level after " + std::string(commands));
     Run("");
 }
@@ -145,6 +148,15 @@ bool GameSession::WaitFor(std::string_view text, double seconds) {
 
 std::string GameSession::Log() const {
     return FileExists(Path("zconsole.log")) ? ReadFile(Path("zconsole.log")) : "";
+}
+
+Viewpoint GameSession::WhereIs() {
+    const std::string output = Run("viewpos");
+    std::istringstream words(output.substr(output.find('(', output.find("Viewpos:")) + 1));
+    Viewpoint view;
+    char bracket = 0;
+    words >> view.origin.x >> view.origin.y >> view.origin.z >> bracket >> view.angles.x >> view.angles.y;
+    return view;
 }
 
 Screenshot GameSession::Capture(std::string_view commands) {

@@ -7,6 +7,9 @@
 
 #include <map>
 
+// What the log shows when a level has come onto the screen.
+constexpr const char* IN_THE_GAME = "CL_SignonReply: 4";
+
 // An X server with software GL and no window manager.
 class VirtualDisplay {
 public:
@@ -37,6 +40,10 @@ struct Screenshot {
     int CountDifferences(const Screenshot& other, PixelArea area) const;
 };
 
+struct Viewpoint {
+    Vec3 origin, angles; // in whole units and degrees
+};
+
 struct SessionOptions {
     std::vector<std::string> switches;
     std::map<std::string, Bytes> files;        // loose files, added to a copy of the sample game
@@ -46,6 +53,7 @@ struct SessionOptions {
     // The words that run a command on a host of a TestNetwork. Without them the game keeps to the loopback address.
     std::vector<std::string> launcher;
     bool windowed = true;
+    std::vector<std::string> environment; // as for a ChildProcess; it wins over the display's
 };
 
 // The game starts without sound, joystick or notify lines, at its console; F11 belongs to Run.
@@ -75,6 +83,8 @@ public:
     void MoveMouse(int x, int y) { Send({"mousemove_relative", "--", std::to_string(x), std::to_string(y)}); }
     void Click(int button) { Send({"click", std::to_string(button)}); }
 
+    Viewpoint WhereIs();
+
     // What the screen shows after `commands` have had their effect.
     Screenshot Capture(std::string_view commands = "");
 
@@ -82,6 +92,8 @@ public:
     std::optional<int> Stop();
     // For a game that has been told to quit.
     std::optional<int> WaitForExit() { return engine->WaitForExit(); }
+
+    ChildProcess& Process() { return *engine; }
 
     // Of a file in the game directory.
     std::string Path(std::string_view name) const { return dir.Path("vq1/" + std::string(name)); }

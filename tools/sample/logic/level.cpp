@@ -31,6 +31,9 @@ constexpr int SIDESTEP_DIRECTIONS = 8;
 
 constexpr Field<Vector> mangle{"mangle"}; // a camera's pitch, yaw and roll
 
+// Keys of the world that only the engine reads; it complains of a key that is no field.
+constexpr Field<String> sky{"sky"}, wad{"wad"};
+
 const String next_map = Global<String>("next_map");
 const Float intermission_start = Global<Float>("intermission_start");
 
@@ -58,9 +61,9 @@ const Function CheckLimits("CheckLimits", [] {
 // A match goes on by itself, so that a server which everyone has left does not stay in the intermission.
 const Function StartFrame("StartFrame", [] {
     ReturnIf(!global::deathmatch);
-    If(!InIntermission(), [] {
-        CheckLimits();
-    }).ElseIf(now > intermission_start + LONGEST_MATCH_INTERMISSION, [] { LeaveIntermission(); });
+    If(!InIntermission(), [] { CheckLimits(); }).ElseIf(now > intermission_start + LONGEST_MATCH_INTERMISSION, [] {
+        LeaveIntermission();
+    });
 });
 
 void SpawnWorld() {
@@ -133,6 +136,8 @@ const decltype(FreePointNear) FreePointNear("FreePointNear", [](Vector wanted) {
 
 void DefineLevel(Program& program) {
     program.Set(global::frame_start_function, StartFrame);
+    program.Add(sky);
+    program.Add(wad);
     program.Define("worldspawn", SpawnWorld);
     for (const char* marker : {START_CLASS, DEATHMATCH_CLASS, CAMERA_CLASS})
         program.Define(marker, [] {});

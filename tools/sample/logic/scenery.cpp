@@ -14,10 +14,6 @@ constexpr float WISP_TILT = 0.4f;
 constexpr Vec3 SNOW_REACH{368, 560, 0}; // around the entity
 constexpr int SNOW_FLAKES = 4;          // each time
 
-// Keys that only the baking of light reads.
-constexpr Field<Float> light_lev{"light_lev"};
-constexpr Field<Float> style{"style"};
-
 constexpr Field<Vector> orbit_center{"orbit_center"};
 
 void LoopSound(const char* sound) {
@@ -51,9 +47,6 @@ const Function<> Drift("Drift", [] {
 } // namespace
 
 void DefineScenery(Program& program) {
-    program.Add(light_lev);
-    program.Add(style);
-    program.Define("light", [] { FreeEntity(self); });
     program.Define("light_torch", [] { Burn(MODEL_TORCH); });
     program.Define("light_sconce", [] { Burn(MODEL_SCONCE); });
     program.Define("misc_snow", [] { ThinkAfter(FRAME_SECONDS, Snow); });

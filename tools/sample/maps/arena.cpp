@@ -11,15 +11,16 @@ constexpr float GALLERY = 192, CEILING = 176;
 
 void AddShrine(const Site& world) {
     constexpr float PILLARS = 168;
-    world.Add(ColumnBrush({}, 188, 188, 6, 8, SANDSTONE), BrushRole::Detail);
-    world.Add(ColumnBrush(UP * -48, 176, 176, 54, 8, ROCK).Filled(Fill::Air), BrushRole::Structure);
-    world.Add(ColumnBrush(UP * -48, 176, 176, 32, 8, LAVA).Filled(Fill::Lava), BrushRole::Detail);
+    constexpr float RING = 196; // to the outer bank of the lava
+    world.Add(ColumnBrush({}, RING + 12, RING + 12, 6, 8, SANDSTONE), BrushRole::Detail);
+    world.Add(ColumnBrush(UP * -48, RING, RING, 54, 8, ROCK).Filled(Fill::Air), BrushRole::Structure);
+    world.Add(ColumnBrush(UP * -48, RING, RING, 32, 8, LAVA).Filled(Fill::Lava), BrushRole::Detail);
     world.Add(ColumnBrush(UP * -48, 108, 108, 56, 8, SANDSTONE), BrushRole::Detail);
     world.Add(ColumnBrush({}, 63, 63, 8, 16, STAR_CHART.At({-64, 64, 0})), BrushRole::Ornament);
     for (int side = 0; side < 4; side++) {
         const Site axis = world.At({}, 90.0f * side);
-        axis.BrushEntity("func_wall", BoxBrush({-32, 108, 4}, {32, 176, 6}, GRATE));
-        axis.Light({104, 104, 16}, LAVA_LIGHT, 170, 340, STYLE_TORCH);
+        axis.BrushEntity("func_wall", BoxBrush({-32, 108, 4}, {32, RING, 6}, GRATE));
+        axis.Light({108, 108, 16}, LAVA_LIGHT, 170, 340, STYLE_TORCH);
         AddPillar(axis.At({56, 56, 8}), 10, PILLARS - 8);
         AddBand(axis.At({0, 40, 0}), 72, PILLARS, 32, GLYPH_BAND);
     }
