@@ -11,7 +11,8 @@ namespace {
 void MixAllChannels(benchmark::State& state) {
     constexpr int FRAMES_A_TURN = 276; // one host frame at 80 a second
     SoundFixture sound;
-    formats::Wav noise{.samples = std::vector<int16_t>(20000), .bits = static_cast<int>(state.range()), .loop_start = 0};
+    formats::Wav noise{
+        .samples = std::vector<int16_t>(20000), .bits = static_cast<int>(state.range()), .loop_start = 0};
     for (int16_t& sample : noise.samples)
         sample = static_cast<int16_t>(Com_Random());
     for (int i = 0; i < DYNAMIC_CHANNELS; i++)

@@ -33,13 +33,9 @@ void Serve(std::span<uint8_t> block) {
     ByteReader arguments(block);
     sizebuf result{block.first(WORD_SIZE)}, reply{block.subspan(WORD_SIZE)};
     switch (static_cast<Request>(arguments.I32())) {
-    case Request::TypeText:
-        Terminal_Type(arguments.Name(arguments.Remaining()));
-        return SZ_PutLong(result, true);
+    case Request::TypeText: Terminal_Type(arguments.Name(arguments.Remaining())); return SZ_PutLong(result, true);
     case Request::ReadScreen: return SZ_PutLong(result, ConBridge_ReadScreen(arguments, reply));
-    case Request::GetLineCount:
-        SZ_PutLong(reply, Terminal_LineCount());
-        return SZ_PutLong(result, true);
+    case Request::GetLineCount: SZ_PutLong(reply, Terminal_LineCount()); return SZ_PutLong(result, true);
     case Request::SetLineCount: return SZ_PutLong(result, Terminal_SetLineCount(arguments.I32()));
     }
 }

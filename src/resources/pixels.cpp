@@ -18,7 +18,9 @@ int Step(int source_size, int size) {
 }
 
 Texel Mix(Texel from, Texel to, int fraction) {
-    const auto mix = [fraction](int a, int b) { return static_cast<uint8_t>(a + ((b - a) * fraction >> FRACTION_BITS)); };
+    const auto mix = [fraction](int a, int b) {
+        return static_cast<uint8_t>(a + ((b - a) * fraction >> FRACTION_BITS));
+    };
     return {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a)};
 }
 

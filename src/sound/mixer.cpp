@@ -43,7 +43,8 @@ void S_MixChannel16(const SoundChannel& channel, CachedSound& sound, int count, 
 void MixChannel(SoundChannel& channel, CachedSound& sound, int frames) {
     for (int offset = 0; offset < frames;) {
         // The file may have become shorter while its samples were out of the cache.
-        const int64_t left = std::min<int64_t>(channel.end - sound_painted_time - offset, sound.length - channel.position);
+        const int64_t left =
+            std::min<int64_t>(channel.end - sound_painted_time - offset, sound.length - channel.position);
         const int count = static_cast<int>(std::clamp<int64_t>(left, 0, frames - offset));
         if (count > 0)
             (sound.width == 1 ? S_MixChannel8 : S_MixChannel16)(channel, sound, count, offset);

@@ -7,7 +7,7 @@
 #include <array>
 
 struct SoundChannel {
-    sfx_t* sfx = nullptr; // null when the channel is free
+    sfx_t* sfx = nullptr;                  // null when the channel is free
     int left_volume = 0, right_volume = 0; // 255 is as recorded
     int64_t end = 0;                       // the paint time at which the sound ends or loops
     int position = 0;                      // its next sample

@@ -55,7 +55,8 @@ CachedSound* Convert(WavInfo& wav, CacheHandle& handle) {
         return nullptr;
 
     const int64_t loop_start = wav.loop_start < 0 ? -1 : std::min(at_output_rate(wav.loop_start), length - 1);
-    auto* sound = new (Cache_Alloc(handle, size)) CachedSound{static_cast<int>(length), static_cast<int>(loop_start), width};
+    auto* sound =
+        new (Cache_Alloc(handle, size)) CachedSound{static_cast<int>(length), static_cast<int>(loop_start), width};
     S_ConvertSamples(wav, source, step, *sound);
     return sound;
 }

@@ -174,7 +174,8 @@ void S_Setup(size_t engine_memory) {
 }
 
 void S_PlaySoundAt(int entity, int entity_channel, sfx_t* sound, Vec3 origin, float volume, float attenuation) {
-    SoundChannel* channel = S_IsStarted() && sound && !nosound.IsOn() ? S_ChooseChannel(entity, entity_channel) : nullptr;
+    SoundChannel* channel =
+        S_IsStarted() && sound && !nosound.IsOn() ? S_ChooseChannel(entity, entity_channel) : nullptr;
     if (!channel)
         return;
     *channel = {.entity = entity,

@@ -13,7 +13,8 @@ struct WavInfo {
 
     // Sample `index` of bytes read from `data`, on the 16-bit scale.
     int SampleAt(ByteSpan bytes, size_t index) const {
-        return width == 1 ? (bytes[index] - 128) * 256 : static_cast<int16_t>(bytes[2 * index] | bytes[2 * index + 1] << 8);
+        return width == 1 ? (bytes[index] - 128) * 256
+                          : static_cast<int16_t>(bytes[2 * index] | bytes[2 * index + 1] << 8);
     }
 };
 

@@ -66,9 +66,10 @@ TEST(Commands, NamesAreRegisteredOnceAndOnlyAtStartUp) {
     static cvar second_skill{"skill", "9"}, echo{"echo", "9"};
     Cmd_AddCommands({{"echo", nullptr}, {"skill", nullptr}});
     Cvar_RegisterVariables({&second_skill, &echo});
-    EXPECT_EQ(core.TakeOutput(), "Cmd_AddCommand: echo already defined\nCmd_AddCommand: skill already defined as a var\n"
-                                 "Can't register variable skill, allready defined\n"
-                                 "Cvar_RegisterVariable: echo is a command\n");
+    EXPECT_EQ(core.TakeOutput(),
+              "Cmd_AddCommand: echo already defined\nCmd_AddCommand: skill already defined as a var\n"
+              "Can't register variable skill, allready defined\n"
+              "Cvar_RegisterVariable: echo is a command\n");
     host_initialized = true;
     EXPECT_THROW(Cmd_AddCommand("late", nullptr), FatalError);
 }

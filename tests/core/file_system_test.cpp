@@ -54,7 +54,8 @@ TEST(FileSystem, OnlyLooseNamesIgnoreCaseAndNoneLeavesTheGame) {
     core.Mount();
     EXPECT_EQ(Load("maps\\one.bsp"), "loose");
     EXPECT_EQ(Load("gfx\\two"), "packed");
-    for (const std::string& name : {std::string("GFX/two"), std::string("maps"), std::string("../secret"), core.dir.Path("secret")})
+    for (const std::string& name :
+         {std::string("GFX/two"), std::string("maps"), std::string("../secret"), core.dir.Path("secret")})
         EXPECT_EQ(Load(name), "(missing)") << name;
 
     EXPECT_FALSE(COM_WriteFile("maps/../../secret", AsBytes("x")));

@@ -21,8 +21,8 @@ TEST(Message, ValuesHaveTheirWireForm) {
     SZ_PutByte(net_incoming, 4);
     SZ_AppendString(net_incoming, "ab");
     SZ_AppendString(net_incoming, "cd");
-    EXPECT_EQ(Written(net_incoming), (Bytes{0xFE, 0xFF, 4, 3,    2,   1, 0,   0, 0x80, 0x3F, 0,   0,   0xFF,
-                                            0x7F, 0,    0x80, 255, 0, 192, 4, 'a',  'b',  'c', 'd', 0}));
+    EXPECT_EQ(Written(net_incoming), (Bytes{0xFE, 0xFF, 4,    3,   2, 1,   0, 0,   0x80, 0x3F, 0,   0, 0xFF,
+                                            0x7F, 0,    0x80, 255, 0, 192, 4, 'a', 'b',  'c',  'd', 0}));
 
     InMsg_Rewind();
     EXPECT_EQ(InMsg_Short(), -2);

@@ -46,9 +46,11 @@ long Sleeps(int pid) {
 TEST_F(DedicatedConsole, RunsScriptsArgumentsAndTypedLines) {
     ChildProcess engine(Command({"+echo", "from", "the", "shell"}), {"DISPLAY"});
     ASSERT_TRUE(engine.WaitFor("from the script \nfrom the shell \n")) << engine.Output();
-    engine.Send("alias hi \"echo hello\nhi\r\necho " + std::string(300, 'x') + "\ngamedir\necho \"\033[2J\"\nversion\nquit\n");
+    engine.Send("alias hi \"echo hello\nhi\r\necho " + std::string(300, 'x') +
+                "\ngamedir\necho \"\033[2J\"\nversion\nquit\n");
     EXPECT_EQ(engine.WaitForExit(), 0);
-    EXPECT_THAT(engine.Output(), HasSubstr("hello \n" + std::string(250, 'x') + " \n\"gamedir\" is \"" + base + "/vq1\"\n"));
+    EXPECT_THAT(engine.Output(),
+                HasSubstr("hello \n" + std::string(250, 'x') + " \n\"gamedir\" is \"" + base + "/vq1\"\n"));
     EXPECT_THAT(engine.Output(), HasSubstr("Version 1.09\n"));
     EXPECT_THAT(engine.Output(), testing::Not(HasSubstr("\033")));
     EXPECT_FALSE(FileExists(base + "/vq1/config.cfg"));
@@ -97,7 +99,8 @@ TEST_F(DedicatedConsole, AParentTypesAndReadsTheScreenThroughTheBridge) {
     const auto reply = [&] { return ByteReader(block.Contents()).At(4); };
     using Request = formats::ByteWriter;
 
-    ChildProcess engine(Command({"-HFILE", std::to_string(file), "-HPARENT", std::to_string(parent), "-HCHILD", std::to_string(child)}));
+    ChildProcess engine(Command(
+        {"-HFILE", std::to_string(file), "-HPARENT", std::to_string(parent), "-HCHILD", std::to_string(child)}));
     ASSERT_TRUE(engine.WaitFor("from the script")) << engine.Output();
     EXPECT_EQ(ask(Request().I32(2).String("echo onx\be;wait;echo two\n")), 1);
     ASSERT_TRUE(engine.WaitFor("one \ntwo \n"));

@@ -81,8 +81,8 @@ TEST_F(Sound, UnplayableFilesGiveALineAndSilence) {
 TEST_F(Sound, FilesMadeBySoxLoad) {
     Sys_CreateDirectory(dir.Path("vq1/sound"));
     for (const std::string bits : {"8", "16"}) {
-        ChildProcess sox({"sox", "-n", "-r", "11025", "-b", bits, dir.Path("vq1/sound/" + bits + ".wav"), "synth", "0.2",
-                          "square", "50", "vol", "0.5"});
+        ChildProcess sox({"sox", "-n", "-r", "11025", "-b", bits, dir.Path("vq1/sound/" + bits + ".wav"), "synth",
+                          "0.2", "square", "50", "vol", "0.5"});
         ASSERT_EQ(sox.WaitForExit(), 0) << sox.Output();
         PlayExactly(S_RegisterSound(bits + ".wav"));
         const std::vector<int> heard = Left(5000);
@@ -100,7 +100,7 @@ TEST_F(Sound, DirectionAndDistanceSetTheVolumes) {
         float attenuation;
         int left, right;
     } cases[] = {
-        {2, {500, 0, 0}, 1, 0, 255}, {2, {0, 500, 0}, 1, 127, 127}, {2, {0, 1000, 0}, 1, 0, 0},
+        {2, {500, 0, 0}, 1, 0, 255},    {2, {0, 500, 0}, 1, 127, 127},  {2, {0, 1000, 0}, 1, 0, 0},
         {2, {0, 9000, 0}, 0, 255, 255}, {1, {9000, 0, 0}, 1, 255, 255},
     };
     for (const auto& c : cases) {
@@ -208,7 +208,8 @@ TEST_F(Music, AnyChangeOfVolumeTogglesIt) {
 }
 
 TEST_F(Music, TracksThatAreNotThereAreRefused) {
-    EXPECT_EQ(Run("developer 1;cd play 1;cd play 102"), "CDAudio: track 1 is not audio\nCDAudio: Bad track number 102.\n");
+    EXPECT_EQ(Run("developer 1;cd play 1;cd play 102"),
+              "CDAudio: track 1 is not audio\nCDAudio: Bad track number 102.\n");
     EXPECT_EQ(Run("developer 0;cd eject;cd play 2;cd close;cd off;cd play 2;cd info"),
               "No CD in player.\n3 tracks\nVolume is 1.000000\n");
 }

@@ -14,7 +14,8 @@ std::unique_ptr<TestNetwork> TestNetwork::Create() {
         return network->keepers[host]->WaitFor("ready");
     };
     const auto run = [&](int host, const std::string& script) {
-        return ChildProcess(network->On(host, {"sh", "-ec", "PATH=$PATH:/usr/sbin:/sbin; " + script})).WaitForExit() == 0;
+        return ChildProcess(network->On(host, {"sh", "-ec", "PATH=$PATH:/usr/sbin:/sbin; " + script})).WaitForExit() ==
+               0;
     };
     if (!keep(0, {"unshare", "-rn", "sh", "-c", KEEP_ALIVE}) ||
         !keep(1, network->On(0, {"unshare", "-n", "sh", "-c", KEEP_ALIVE})) ||
@@ -33,8 +34,8 @@ std::unique_ptr<TestNetwork> TestNetwork::Create() {
 }
 
 std::vector<std::string> TestNetwork::On(int host, const std::vector<std::string>& command) const {
-    std::vector<std::string> whole{"nsenter", "--user", "--net", "--preserve-credentials", "--target",
-                                   std::to_string(keepers[host]->Pid())};
+    std::vector<std::string> whole{
+        "nsenter", "--user", "--net", "--preserve-credentials", "--target", std::to_string(keepers[host]->Pid())};
     whole.insert(whole.end(), command.begin(), command.end());
     return whole;
 }

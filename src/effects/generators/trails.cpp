@@ -1,7 +1,7 @@
 // What moving entities leave behind, and the steam and flames that entities give off.
 #include "core/math.h"
-#include "effects/generators/recipe.h"
 #include "effects/flares.h"
+#include "effects/generators/recipe.h"
 #include "resources/brush.h"
 #include "world/client_state.h"
 #include "world/cvars.h"

@@ -62,11 +62,8 @@ constexpr std::array<HullBox, NUM_HULLS> HULL_BOXES_HL = {{
 
 // The first prefix of a texture's name that matches gives its surfaces their flags.
 constexpr std::pair<std::string_view, unsigned> SURFACE_KINDS[] = {
-    {"sky", SURFACE_SKY | SURFACE_TILED},
-    {"window02_1", SURFACE_MIRROR},
-    {"grx_", SURFACE_GRASS},
-    {"*", SURFACE_TURBULENT | SURFACE_TILED},
-    {"!", SURFACE_TURBULENT | SURFACE_TILED},
+    {"sky", SURFACE_SKY | SURFACE_TILED},     {"window02_1", SURFACE_MIRROR},           {"grx_", SURFACE_GRASS},
+    {"*", SURFACE_TURBULENT | SURFACE_TILED}, {"!", SURFACE_TURBULENT | SURFACE_TILED},
 };
 
 template <class Table>
@@ -116,7 +113,8 @@ void Mod_ComputeSurfaceExtents(Surface& surface) {
 }
 
 int64_t LightBytes(const Surface& surface) {
-    const auto styles = std::find(surface.styles.begin(), surface.styles.end(), NO_LIGHT_STYLE) - surface.styles.begin();
+    const auto styles =
+        std::find(surface.styles.begin(), surface.styles.end(), NO_LIGHT_STYLE) - surface.styles.begin();
     return styles * surface.LightmapWidth() * surface.LightmapHeight() * BYTES_PER_SAMPLE;
 }
 
@@ -326,7 +324,8 @@ private:
 
         // Nothing lights a special face, so its offset need not mean anything.
         for (const LitFace& face : lit_faces) {
-            const bool inside = face.offset >= 0 && face.offset + LightBytes(*face.surface) <= std::ssize(brush.light_data);
+            const bool inside =
+                face.offset >= 0 && face.offset + LightBytes(*face.surface) <= std::ssize(brush.light_data);
             Require(inside || face.surface->texinfo->special, "a face's light outside its lump");
             if (inside)
                 face.surface->samples = brush.light_data.data() + face.offset;

@@ -142,7 +142,8 @@ void LoadPictureHL(BrushTexture& texture, const MiptexHeader& header, ByteSpan m
         return UsePicture(texture, image->View(), image->HasAlpha());
 
     texture.has_alpha = header.name.starts_with('{');
-    const std::optional<TexelImage> image = header.pixel_offset != 0 ? W_MiptexToRGBA(miptex) : W_GetTexture(header.name);
+    const std::optional<TexelImage> image =
+        header.pixel_offset != 0 ? W_MiptexToRGBA(miptex) : W_GetTexture(header.name);
     if (!image)
         return UseNoTexture(texture);
     texture.width = image->width;

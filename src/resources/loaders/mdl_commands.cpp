@@ -23,7 +23,8 @@ public:
     explicit RunFinder(std::span<const MdlTriangleRecord> mesh) : triangles(mesh), taken(mesh.size()) {
         for (int triangle = 0; triangle < std::ssize(triangles); triangle++) {
             for (int start = 0; start < 3; start++)
-                edges.push_back({Side(triangle), Vertex(triangle, start), Vertex(triangle, start + 1), triangle, start});
+                edges.push_back(
+                    {Side(triangle), Vertex(triangle, start), Vertex(triangle, start + 1), triangle, start});
         }
         std::sort(edges.begin(), edges.end());
     }
@@ -59,7 +60,8 @@ private:
     // The edge in the earliest triangle after `first` that is on the same side of the skin.
     const Edge* FindEdge(int first, int from, int to) const {
         const auto edge = std::lower_bound(edges.begin(), edges.end(), Edge{Side(first), from, to, first + 1, 0});
-        const bool found = edge != edges.end() && edge->faces_front == Side(first) && edge->from == from && edge->to == to;
+        const bool found =
+            edge != edges.end() && edge->faces_front == Side(first) && edge->from == from && edge->to == to;
         return found ? &*edge : nullptr;
     }
 
@@ -96,7 +98,8 @@ AliasCommandList Mod_BuildAliasCommands(std::span<const MdlTriangleRecord> trian
         if (finder.IsTaken(first))
             continue;
         const Run run = finder.TakeLongest(first);
-        list.commands.push_back({run.is_fan, static_cast<int>(list.corners.size()), static_cast<int>(run.vertices.size())});
+        list.commands.push_back(
+            {run.is_fan, static_cast<int>(list.corners.size()), static_cast<int>(run.vertices.size())});
 
         // The back of the model lies on the right half of the skin.
         const double seam_shift = triangles[static_cast<size_t>(first)].faces_front ? 0 : skin_width / 2;

@@ -34,7 +34,8 @@ constexpr Item ITEMS[] = {
     {"item_armor", MODEL_ARMOR, SOUND_ARMOR, "brass armour", armor, MAX_ARMOR, MAX_ARMOR},
     {"item_shells", MODEL_SHELLS, SOUND_AMMO, "shells", ammo_shells, 12, MAX_SHELLS},
     {"item_rockets", MODEL_ROCKETS, SOUND_AMMO, "rockets", ammo_rockets, 5, MAX_ROCKETS},
-    {"weapon_launcher", MODEL_LAUNCHER, SOUND_WEAPON, "the rocket launcher", ammo_rockets, 5, MAX_ROCKETS, ITEM_LAUNCHER},
+    {"weapon_launcher", MODEL_LAUNCHER, SOUND_WEAPON, "the rocket launcher", ammo_rockets, 5, MAX_ROCKETS,
+     ITEM_LAUNCHER},
 };
 
 const Function Reappear("Reappear", [] {

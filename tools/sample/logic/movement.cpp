@@ -74,9 +74,7 @@ const Function FeelLiquid("FeelLiquid", [] {
         self[flags] |= FLAG_IN_WATER;
         PlaySound(self, Channel::Body, SOUND_SPLASH);
     });
-    If(self[water_level] < HEAD, [] {
-        self[choke_time] = now + BREATH_SECONDS;
-    }).ElseIf(now > self[choke_time], [] {
+    If(self[water_level] < HEAD, [] { self[choke_time] = now + BREATH_SECONDS; }).ElseIf(now > self[choke_time], [] {
         self[choke_time] = now + CHOKE_SECONDS;
         Damage(self, world, world, CHOKE_DAMAGE, "drowned");
     });

@@ -75,9 +75,9 @@ const Function<> ComeBack("ComeBack", [] { Travel(Phase::ComingBack, self[rest_o
 
 // Asking a mover that is out already keeps it there longer.
 const Function GoOut("GoOut", [] {
-    If(self[phase] == Phase::Waiting, [] {
-        Linger();
-    }).ElseIf(self[phase] != Phase::GoingOut, [] { Travel(Phase::GoingOut, self[out_origin]); });
+    If(self[phase] == Phase::Waiting, [] { Linger(); }).ElseIf(self[phase] != Phase::GoingOut, [] {
+        Travel(Phase::GoingOut, self[out_origin]);
+    });
 });
 
 const Function Blocked("Blocked", [] {

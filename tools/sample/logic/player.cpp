@@ -27,8 +27,8 @@ struct Belonging {
 };
 
 constexpr Belonging BELONGINGS[] = {
-    {health, FULL_HEALTH}, {armor, 0},        {items, ITEM_SCATTER_GUN}, {weapon, ITEM_SCATTER_GUN},
-    {ammo_shells, 20},     {ammo_rockets, 0},
+    {health, FULL_HEALTH},      {armor, 0},        {items, ITEM_SCATTER_GUN},
+    {weapon, ITEM_SCATTER_GUN}, {ammo_shells, 20}, {ammo_rockets, 0},
 };
 
 void ForEachBelonging(const std::function<void(Belonging, Float parameter)>& block) {
@@ -142,8 +142,8 @@ const Function PreThink("PreThink", [] {
     If(InIntermission(), [&] {
         If(pressing, [] { LeaveIntermission(); });
     }).ElseIf(self[health] <= 0, [&] {
-        If(pressing && now > self[respawn_time], [] { Respawn(); });
-    }).ElseIf(self[move_type] == MoveType::Walk, [] { BeforeMove(); });
+          If(pressing && now > self[respawn_time], [] { Respawn(); });
+      }).ElseIf(self[move_type] == MoveType::Walk, [] { BeforeMove(); });
 });
 
 const Function PostThink("PostThink", [] {
@@ -155,9 +155,8 @@ const Function PostThink("PostThink", [] {
 
 const Function GiveUp("GiveUp", [] { If(self[takes_damage], [] { Kill(self, self, "gave up"); }); });
 
-const Function Connect("Connect", [] {
-    If(IsMultiplayer(), [] { PrintToAll(self[net_name], " enters the observatory\n"); });
-});
+const Function Connect("Connect",
+                       [] { If(IsMultiplayer(), [] { PrintToAll(self[net_name], " enters the observatory\n"); }); });
 
 // The entity stays, for the slot's next client.
 const Function Disconnect("Disconnect", [] {

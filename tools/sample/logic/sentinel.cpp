@@ -85,8 +85,8 @@ const Function<> Chase("SentinelChase", [] {
         self[enemy] = world;
         Stand();
     }).ElseIf(CanReachEnemy(ATTACK_RANGE), [] {
-        Attack();
-    }).Else([] {
+          Attack();
+      }).Else([] {
         State(NextFrameOf(SENTINEL_RUN), Chase);
         StepToGoal(STRIDE);
     });
@@ -130,7 +130,8 @@ void SpawnSentinel() {
         FreeEntity(self);
         Return();
     });
-    PrecacheSounds({SOUND_SENTINEL_SIGHT, SOUND_SENTINEL_ATTACK, SOUND_SENTINEL_PAIN, SOUND_SENTINEL_DEATH, SOUND_THUD});
+    PrecacheSounds(
+        {SOUND_SENTINEL_SIGHT, SOUND_SENTINEL_ATTACK, SOUND_SENTINEL_PAIN, SOUND_SENTINEL_DEATH, SOUND_THUD});
     global::total_monsters += 1;
     self[health] = HEALTH;
     self[flags] = FLAG_MONSTER;
