@@ -137,7 +137,7 @@ void ToggleText() {
         return;
     std::string text = std::string(target->text).substr(0, MAX_TOGGLED_LENGTH);
     for (char& c : text) {
-        const int code = static_cast<signed char>(c);
+        const auto code = static_cast<signed char>(c);
         c = static_cast<char>(code < FIRST_UNSHIFTED ? code + SHIFT : code > SHIFT ? code - SHIFT : code);
     }
     Cvar_Assign(target->name, Com_UpToNul(text));

@@ -19,7 +19,8 @@ std::span<uint8_t> Hunk_AllocName(int64_t size, std::string_view name);
 template <class T>
 std::span<T> Hunk_AllocArray(size_t count, std::string_view name) {
     static_assert(std::is_trivially_destructible_v<T> && alignof(T) <= HUNK_ALIGNMENT);
-    T* first = reinterpret_cast<T*>(Hunk_AllocName(static_cast<int64_t>(count * sizeof(T)), name).data());
+    const auto size = static_cast<int64_t>(count * sizeof(T)); // NOLINT(bugprone-sizeof-expression): T may be a pointer
+    T* first = reinterpret_cast<T*>(Hunk_AllocName(size, name).data());
     std::uninitialized_default_construct_n(first, count);
     return {first, count};
 }

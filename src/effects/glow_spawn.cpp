@@ -12,7 +12,8 @@ constexpr float MAX_STREAK_LENGTH = 120;
 
 // Whole numbers on every axis, `count` of them around 0.
 Vec3 Centered(int count) {
-    return EachAxis([&] { return Below(count) - static_cast<float>(count / 2); });
+    const int middle = count / 2;
+    return EachAxis([&] { return Below(count) - static_cast<float>(middle); });
 }
 
 // Moves the particle from its origin, but not through a wall.

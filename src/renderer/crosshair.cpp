@@ -102,8 +102,9 @@ void Draw_CrosshairImage(int slot) {
     if (!IsSlot(slot))
         return;
     const CrosshairSlot& style = crosshair_slots[static_cast<size_t>(slot)];
-    const auto x = static_cast<float>(video_info.width / 2 - CORNER_LEFT_OF_MIDDLE);
-    const auto y = static_cast<float>(video_info.height / 2 - CORNER_ABOVE_MIDDLE);
+    const int middle_x = video_info.width / 2, middle_y = video_info.height / 2;
+    const auto x = static_cast<float>(middle_x - CORNER_LEFT_OF_MIDDLE);
+    const auto y = static_cast<float>(middle_y - CORNER_ABOVE_MIDDLE);
     Draw_Quad(Draw_State2D(style.texture, TexEnv::Modulate), {x, y, style.xsize, style.ysize}, {},
               {style.red, style.green, style.blue, style.alpha});
 }

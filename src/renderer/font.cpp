@@ -49,7 +49,8 @@ void PutGlyph(float x, float y, int character, const Pen& pen) {
     if (byte == ' ' || y <= -GLYPH_SIZE)
         return;
     const int glyph = byte | pen.highlight;
-    const float s = static_cast<float>(glyph % FONT_CELLS) * CELL, t = static_cast<float>(glyph / FONT_CELLS) * CELL;
+    const int column = glyph % FONT_CELLS, row = glyph / FONT_CELLS;
+    const float s = static_cast<float>(column) * CELL, t = static_cast<float>(row) * CELL;
     const auto size = static_cast<float>(pen.size);
     Draw_Quad(Draw_State2D(pen.texture, TexEnv::Modulate), {x, y, size, size}, {s, t, s + CELL, t + CELL}, pen.color);
 }

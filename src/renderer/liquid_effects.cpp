@@ -35,7 +35,8 @@ int lava_emitter_count = 0;
 
 // Whole units, within a cube of that size around 0.
 Vec3 Scatter(int spread) {
-    const auto along = [&] { return static_cast<float>(Com_Random() % spread - spread / 2); };
+    const int middle = spread / 2;
+    const auto along = [&] { return static_cast<float>(Com_Random() % spread - middle); };
     return {along(), along(), along()};
 }
 

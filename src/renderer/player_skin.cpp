@@ -25,8 +25,7 @@ std::array<int, MAX_CLIENTS> player_skin_textures{};
 void ReplaceRamp(ColorTranslation& translation, int painted_ramp, int ramp) {
     for (int i = 0; i < RAMP_LENGTH; i++) {
         const int shade = ramp < FIRST_REVERSED_RAMP ? i : RAMP_LENGTH - 1 - i;
-        translation[static_cast<size_t>(painted_ramp * RAMP_LENGTH + i)] =
-            static_cast<uint8_t>(ramp * RAMP_LENGTH + shade);
+        translation[painted_ramp * RAMP_LENGTH + i] = static_cast<uint8_t>(ramp * RAMP_LENGTH + shade);
     }
 }
 
@@ -36,7 +35,7 @@ TexelImage Recolored(const PixelView& skin, const ColorTranslation& translation)
     const int64_t step = (int64_t{skin.width} << 16) / image.width; // with 16 bits of fraction
     for (int row = 0; row < image.height; row++) {
         const int source_row = row * skin.height / image.height;
-        const ByteSpan source = skin.bytes.subspan(static_cast<size_t>(source_row * skin.width));
+        const ByteSpan source = skin.bytes.subspan(source_row * skin.width);
         int64_t position = step / 2;
         for (Texel& texel : image.Row(row)) {
             texel = vid_palette_rgba[translation[source[static_cast<size_t>(position >> 16)]]];

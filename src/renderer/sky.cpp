@@ -63,7 +63,7 @@ Texel HoleColor(const TexelImage& back) {
 
 void PunchHoles(TexelImage& front, const PixelView& picture, Texel hole) {
     for (int row = 0; row < LAYER_SIZE; row++) {
-        const ByteSpan indices = picture.bytes.subspan(static_cast<size_t>(row * picture.width));
+        const ByteSpan indices = picture.bytes.subspan(row * picture.width);
         for (size_t column = 0; column < LAYER_SIZE; column++) {
             if (indices[column] == HOLE_INDEX)
                 front.Row(row)[column] = hole;

@@ -88,7 +88,7 @@ struct AliasHeader {
     BlockArray<uint8_t> skin_texels;   // skin after skin
 
     std::span<const PackedVertex> PoseVertices(int pose) const {
-        return vertices.span().subspan(static_cast<size_t>(pose * vertex_count), static_cast<size_t>(vertex_count));
+        return vertices.span().subspan(pose * vertex_count, static_cast<size_t>(vertex_count));
     }
 
     std::span<const AliasCorner> Corners(const AliasCommand& command) const {
@@ -97,7 +97,7 @@ struct AliasHeader {
 
     // The palette indices of an MDL's skin, for recolouring; empty for an MD2.
     std::span<const uint8_t> SkinTexels(int skin) const {
-        const auto size = static_cast<size_t>(skin_width * skin_height);
+        const auto size = static_cast<size_t>(skin_width) * skin_height;
         return skin_texels.span().subspan(static_cast<size_t>(skin) * size, size);
     }
 };

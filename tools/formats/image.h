@@ -26,8 +26,8 @@ struct Image {
         : width(columns), height(rows), pixels(static_cast<size_t>(columns * rows), fill) {}
 
     bool Contains(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
-    Pixel& At(int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; }
-    const Pixel& At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    Pixel& At(int x, int y) { return pixels[y * width + x]; }
+    const Pixel& At(int x, int y) const { return pixels[y * width + x]; }
     // The pixel of the image repeated without end.
     const Pixel& Wrapped(int x, int y) const { return At((x % width + width) % width, (y % height + height) % height); }
 };

@@ -92,7 +92,7 @@ Canvas Shrink(const Canvas& canvas, int factor) {
 }
 
 formats::Rgba ToRgba(Texel texel) {
-    const auto byte = [](float value) { return static_cast<uint8_t>(Saturate(value) * 255 + 0.5f); };
+    const auto byte = [](float value) { return static_cast<uint8_t>(std::lround(Saturate(value) * 255)); };
     return {byte(texel.color.x), byte(texel.color.y), byte(texel.color.z), byte(texel.alpha)};
 }
 

@@ -67,7 +67,7 @@ Texel Shade(Ramp ramp, float light) {
 }
 
 uint8_t ShadeIndex(Ramp ramp, float light) {
-    return static_cast<uint8_t>(IndexOf(ramp, static_cast<int>(Saturate(light) * TopShade(ramp) + 0.5f)));
+    return static_cast<uint8_t>(IndexOf(ramp, static_cast<int>(std::lround(Saturate(light) * TopShade(ramp)))));
 }
 
 uint8_t Quantize(Texel texel) {

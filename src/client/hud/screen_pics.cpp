@@ -58,7 +58,7 @@ int PlaceOnAxis(From from, double coordinate, int size, int screen_size, double 
     if (from == From::End)
         coordinate = screen_size - (coordinate + size);
     else if (from == From::Middle)
-        coordinate = screen_size / 2 + (coordinate - size / 2.0 - middle);
+        coordinate = std::floor(screen_size / 2.0) + (coordinate - size / 2.0 - middle);
     return Com_TruncateToInt(coordinate);
 }
 

@@ -185,7 +185,7 @@ void R_FxImpactSpray(Vec3 point, Vec3 direction, int color, int count) {
     if (count == SPRAY_BURST_COUNT)
         return EmitBurst(point);
     const bool complete =
-        R_Emit(count, [&](int i) { return Drop(point + SpreadXYZ(static_cast<float>(i / 2)), direction, color); });
+        R_Emit(count, [&](int i) { return Drop(point + SpreadXYZ(static_cast<float>(i >> 1)), direction, color); });
     if (!complete || !mod_extendedparticle.IsOn())
         return;
     if (color == SPRAY_GREEN)

@@ -7,7 +7,8 @@ constexpr int FOUNTAIN_SIDE = 4, LAVA_SIDE = 32, TELEPORT_SIDE = 8;
 
 // The cell of that number, in a grid whose middle is 0.
 float Cell(int number, int side) {
-    return static_cast<float>(number % side - side / 2);
+    const int middle = side / 2;
+    return static_cast<float>(number % side - middle);
 }
 
 float Gust() {

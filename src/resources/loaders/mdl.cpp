@@ -218,7 +218,7 @@ void Mod_FillSkinBackground(std::span<uint8_t> texels, int width, int height) {
             const int x = place % width + right, y = place / width + down;
             if (x < 0 || x >= width || y < 0 || y >= height)
                 continue;
-            uint8_t& neighbor = texels[static_cast<size_t>(y * width + x)];
+            uint8_t& neighbor = texels[y * width + x];
             if (neighbor == background) {
                 neighbor = VISITED;
                 queue.push_back(y * width + x);

@@ -71,8 +71,8 @@ void ReadHeader(Model& model, SpriteData& sprite, ByteReader& reader) {
     if (model.numframes < 1)
         Host_Error("Mod_LoadSpriteModel: Invalid # of frames: %d\n", model.numframes);
 
-    const auto half_width = static_cast<float>(sprite.max_width / 2);
-    model.maxs = {half_width, half_width, static_cast<float>(sprite.max_height / 2)};
+    const int half_width = sprite.max_width / 2, half_height = sprite.max_height / 2;
+    model.maxs = {static_cast<float>(half_width), static_cast<float>(half_width), static_cast<float>(half_height)};
     model.mins = -model.maxs;
 }
 

@@ -137,7 +137,7 @@ Mesh ShellBox() {
     mesh.Lathe(foot.Sized(0.65f, 1, 1), Teal, 4, {{0, 0}, {7.5f, 0}, {8.5f, 6}, {0, 6}});
     mesh.Ring(foot.At(0, 0, 6).Sized(0.67f, 1, 1), Brass, 9, 0.9f, 4);
     for (int shell = 0; shell < 6; shell++) {
-        const Place place = foot.At(shell % 2 * 4.6f - 2.3f, shell / 2 * 4.8f - 4.8f, 6);
+        const Place place = foot.At(shell % 2 * 4.6f - 2.3f, (shell >> 1) * 4.8f - 4.8f, 6);
         mesh.Lathe(place, Red, 8, {{1.7f, 0}, {1.7f, 5}});
         mesh.Lathe(place, Brass, 8, {{1.75f, 5}, {1.75f, 7}, {2.1f, 7.6f}, {0, 7.8f}});
     }
