@@ -15,8 +15,7 @@ constexpr float DIRECTION_STEPS = 16;
 void CheckSound(int channel, int volume, float attenuation) {
     if (volume < 0 || volume > UINT8_MAX)
         Sys_Fatal("SV_StartSound: volume = %i", volume);
-    if (!(attenuation >= 0 && attenuation <= MAX_ATTENUATION))
-        Sys_Fatal("SV_StartSound: attenuation = %f", attenuation);
+    SV_CheckAttenuation(attenuation);
     if (channel < 0 || channel >= SOUND_CHANNELS_PER_ENTITY)
         Sys_Fatal("SV_StartSound: channel = %i", channel);
 }
@@ -37,6 +36,15 @@ void SV_AppendToDatagram(ByteSpan message) {
         SZ_AppendBytes(sv_state.datagram, message);
 }
 
+void SV_CheckAttenuation(float attenuation) {
+    if (!(attenuation >= 0 && attenuation <= MAX_ATTENUATION))
+        Sys_Fatal("SV_StartSound: attenuation = %f", attenuation);
+}
+
+int SV_AttenuationByte(float attenuation) {
+    return std::min<int>(Com_TruncateToInt(attenuation * ATTENUATION_STEPS), UINT8_MAX);
+}
+
 void SV_StartSound(const edict& entity, int channel, std::string_view sound_name, int volume, float attenuation) {
     CheckSound(channel, volume, attenuation);
     if (SV_IsDatagramFull())
@@ -54,8 +62,8 @@ void SV_StartSound(const edict& entity, int channel, std::string_view sound_name
     SZ_PutByte(out, mask);
     if (mask & SOUND_HAS_VOLUME)
         SZ_PutByte(out, volume);
-    if (mask & SOUND_HAS_ATTENUATION) // the greatest attenuation must not wrap round to none
-        SZ_PutByte(out, std::min<int>(static_cast<int>(attenuation * ATTENUATION_STEPS), UINT8_MAX));
+    if (mask & SOUND_HAS_ATTENUATION)
+        SZ_PutByte(out, SV_AttenuationByte(attenuation));
     SZ_PutShort(out, NUM_FOR_EDICT(entity) * SOUND_CHANNELS_PER_ENTITY + channel);
     SZ_PutByte(out, index);
     SZ_PutPoint(out, entity.fields.Center());

@@ -14,6 +14,12 @@ bool SV_IsDatagramFull();
 // Appends one whole message, or drops it: when the datagram is full, or it does not fit.
 void SV_AppendToDatagram(ByteSpan message);
 
+// An attenuation outside 0 to 4 is fatal.
+void SV_CheckAttenuation(float attenuation);
+
+// As messages carry it. The greatest attenuation does not wrap round to none.
+int SV_AttenuationByte(float attenuation);
+
 // Volume 0 to 255, attenuation 0 to 4 and channel 0 to 7; other values are fatal.
 void SV_StartSound(const edict& entity, int channel, std::string_view sound_name, int volume, float attenuation);
 

@@ -330,9 +330,51 @@ TEST_F(Builtins, EffectsAndPicturesAreWrittenWholeOrNotAtAll) {
     EXPECT_EQ(slots[1].message.length, 0);
 }
 
+TEST_F(Builtins, AmbientSoundsJoinTheSignon) {
+    Call(StartAmbientSound, Vec3{}, "hum.wav", 1, 1);
+    EXPECT_EQ(TakeOutput(), "no precache: hum.wav\n");
+    Call(PrecacheSound, "hum.wav");
+    for (const auto& [attenuation, byte] : {std::pair<int, uint8_t>{3, 192}, {4, 255}}) {
+        Call(StartAmbientSound, Vec3{1, 0, 0}, "hum.wav", 0.5, attenuation);
+        EXPECT_EQ(Take(sv_state.signon), (Bytes{svc_spawnstaticsound, 8, 0, 0, 0, 0, 0, 1, 127, byte}));
+    }
+}
+
+TEST_F(Builtins, EachMessageHasItsLayout) {
+    sys_dedicated_mode = true;
+    sizebuf &all = sv_state.datagram, &one = slots[1].message;
+    const auto expect = [](sizebuf& buffer, const Bytes& bytes, auto builtin, const auto&... arguments) {
+        Call(builtin, arguments...);
+        EXPECT_EQ(Take(buffer), bytes) << "builtin " << builtin.number;
+    };
+    expect(all, {0xFE, 0xFF}, MsgShort, 0, -2.9);
+    expect(all, {1, 0, 1, 0}, MsgLong, 0, 65537);
+    expect(all, {64}, MsgAngle, 0, 90);
+    expect(all, {svc_particle, 8, 0, 0, 0, 0, 0, 0, 16, 0, 9, 73}, SpawnParticles, Vec3{1, 0, 0}, Vec3{0, 1, 0}, 73, 9);
+    expect(all, {svc_hidelmp, 'n', 0}, HidePictureAll, "n");
+    expect(all, {svc_movelmp, 'n', 0, 3, 1, 0, 2, 0}, MovePictureAll, "n", 1, 2, 3);
+    expect(all, {svc_updatelmp, 'n', 0, 'p', 0}, ChangePictureAll, "n", "p");
+    expect(one, {svc_showlmp2, 4, 'n', 0, 'p', 0, 0x41, 0x1F, 0x42, 0x1F}, ShowPictureTo, "n", "p", 1, 2, 4, Player());
+    expect(one, {svc_hidelmp, 'n', 0}, HidePictureTo, "n", Player());
+    expect(one, {svc_updatelmp, 'n', 0, 'p', 0}, ChangePictureTo, "n", "p", Player());
+    expect(all, {svc_temp_entity, TE_STATICFX, 1, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 3, 4, 5, 6, 7}, StaticEffect,
+           Vec3{1, 0, 0}, Vec3{0, 0, 2}, 99, 3, 4, 5, 6, 7);
+}
+
+TEST_F(Builtins, AnObjectErrorShowsAndReleasesItsEntity) {
+    Program program;
+    program.Define("Fail", [] { ObjectError("no ", "target"); });
+    Load(program);
+    edict& culprit = ED_Alloc();
+    progs_globals.self_entity = culprit;
+    EXPECT_EQ(ErrorText<HostError>([&] { Execute("Fail"); }), "Program error");
+    EXPECT_THAT(TakeOutput(), HasSubstr("======OBJECT ERROR in Fail:\nno target\n\nEDICT 3:"));
+    EXPECT_TRUE(culprit.free);
+}
+
 TEST_F(Builtins, ALevelChangeIsOneCommandOnce) {
     Cmd_AddCommand("changelevel", [] { Cvar_Assign("visited", Cvar_GetText("visited") + Cmd_Arg(1)); });
-    for (const char* map : {"a; scratch1 1", "b\nscratch1 1", "c", "d"})
+    for (const char* map : {"a; scratch1 1", "b\nscratch1 1", "e\"", "c", "d"})
         Call(RequestLevelChange, map);
     CoreFixture::Run("");
     EXPECT_EQ(CallText(CvarString, "visited"), "c");

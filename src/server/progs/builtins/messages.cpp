@@ -1,6 +1,5 @@
 // The builtins that speak to clients: texts, sounds, particles, light styles and raw messages.
 #include "core/console.h"
-#include "core/error.h"
 #include "server/clients.h"
 #include "server/events.h"
 #include "server/hooks.h"
@@ -8,8 +7,6 @@
 #include "server/progs/builtins/call.h"
 
 namespace {
-
-constexpr float MAX_ATTENUATION = 4;
 
 enum class Destination { Datagram, OneClient, AllClients, Signon };
 
@@ -74,8 +71,7 @@ void PF_EntitySound() {
     const std::string_view sample = PF_Text(2);
     const int volume = Com_TruncateToInt(PF_Float(3) * DEFAULT_SOUND_VOLUME) % (DEFAULT_SOUND_VOLUME + 1);
     const float attenuation = PF_Float(4);
-    if (!(attenuation >= 0 && attenuation <= MAX_ATTENUATION))
-        Sys_Fatal("SV_StartSound: attenuation = %f", attenuation);
+    SV_CheckAttenuation(attenuation);
 
     if (!SV_IsLocalOnePlayerGame())
         SV_StartSound(entity, channel, sample, volume, attenuation);
@@ -97,7 +93,7 @@ void PF_StartAmbientSound() {
     SZ_PutPoint(signon, PF_Vector(0));
     SZ_PutByte(signon, *index);
     SZ_PutByte(signon, Com_TruncateToInt(PF_Float(2) * DEFAULT_SOUND_VOLUME));
-    SZ_PutByte(signon, Com_TruncateToInt(PF_Float(3) * ATTENUATION_STEPS));
+    SZ_PutByte(signon, SV_AttenuationByte(PF_Float(3)));
     signon.MarkCut();
 }
 

@@ -122,7 +122,8 @@ void PF_RequestLevelChange() {
     if (sv_persist.change_level_issued)
         return;
     const std::string_view map = PF_Text(0);
-    if (map.find_first_of(";\n\r") != std::string_view::npos) {
+    // A quotation mark would carry the line on into the commands that follow it.
+    if (map.find_first_of(";\n\r\"") != std::string_view::npos) {
         Con_Write("changelevel: bad map name\n");
         return;
     }
