@@ -103,7 +103,7 @@ void Host_ChangelevelCommand() {
 }
 
 void Host_ConnectCommand() {
-    const std::string host = Cmd_Arg(1);
+    const std::string host = NET_AddressArgument();
     cl_persist.demo_index = -1;
     if (cl_persist.demo_playback) {
         CL_EndDemoPlayback();

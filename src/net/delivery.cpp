@@ -189,7 +189,7 @@ void Datagram_StatsCommand() {
         for (auto socket = list->rbegin(); socket != list->rend(); ++socket) {
             if (all)
                 Datagram_PrintSocketStats(**socket);
-            else if (Com_EqualsNoCase((*socket)->address_text, Cmd_Arg(1)))
+            else if (Com_EqualsNoCase((*socket)->address_text, NET_AddressArgument()))
                 return Datagram_PrintSocketStats(**socket);
         }
     }

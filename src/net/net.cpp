@@ -218,6 +218,13 @@ void NET_FreeZSocket(zsocket& socket) {
     socket.disconnected = true;
 }
 
+std::string NET_AddressArgument() {
+    std::string address = Cmd_Arg(1);
+    for (int i = 2; Cmd_Arg(i) == ":"; i += 2)
+        address += ':' + Cmd_Arg(i + 1);
+    return address;
+}
+
 zsocket* NET_OpenConnection(std::string_view host) {
     NET_UpdateTime();
     if (host.empty())

@@ -89,6 +89,9 @@ void NET_Stop();
 // Runs the timed work that is due; once a frame.
 void NET_Service();
 
+// The address that the current command names. A colon is a word of its own, so the pieces are joined again.
+std::string NET_AddressArgument();
+
 // `host` is "local", the name of a listed server, an address, or empty for the only server on the network. Holds the
 // frame for the search and the handshake. Null when it fails.
 zsocket* NET_OpenConnection(std::string_view host);

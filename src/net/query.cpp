@@ -35,7 +35,7 @@ std::optional<Query> FindServer(std::string_view host) {
 bool Begin(std::optional<Query>& query) {
     if (query)
         return false;
-    query = FindServer(Cmd_Arg(1));
+    query = FindServer(NET_AddressArgument());
     if (query && (query->socket = query->driver->create_socket(0)) == NO_SOCKET)
         query.reset();
     return query.has_value();

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/hooks.h"
 #include "core/host_state.h"
+#include "core/text.h"
 #include "support/core_fixture.h"
 
 #include <gmock/gmock.h>
@@ -20,7 +21,7 @@ TEST(Commands, LinesAreSplitAndRun) {
         {"nothing at all", "Unknown command \"nothing\"\n"},
         {"exec unended.cfg;echo out", "FindFile: " + core.dir.Path("vq1/unended.cfg") + "\nin \nout \n"},
         {"exec ../x", "couldn't exec ../x\n"},
-        {"echo " + std::string(2000, 'x') + ";echo y", std::string(1018, 'x') + " \ny \n"},
+        {"echo " + std::string(2000, '0') + ";echo y", Com_Format("%01018i", 0) + " \ny \n"},
         {"cmdlist un", "   unaliasall\n   unalias\n2 commands beginning with \"un\"\n"},
         {"alias a echo 1;alias A echo 2;a;unalias A;A;alias", "2 \n1 \nCurrent alias commands:\na : echo 1\n\n"},
         {"alias echo x;echo y;unaliasall;a", "y \nUnknown command \"a\"\n"},

@@ -60,7 +60,9 @@ TEST(Tokenizer, SplitsWordsQuotesAndPunctuation) {
     EXPECT_THAT(Tokens("a//b x\"y f(1):'"), ElementsAre("a//b", "x\"y", "f", "(", "1", ")", ":", "'"));
     EXPECT_THAT(Tokens("a\xE9z \"\" \"open"), ElementsAre("a", "z", "", "open"));
     EXPECT_THAT(Tokens(std::string_view("\"a\0b", 4)), ElementsAre("a"));
-    EXPECT_THAT(Tokens(std::string(5000, 'x') + " y"), ElementsAre(testing::SizeIs(1023), "y"));
+    std::string overlong(5000, 'x');
+    overlong.replace(4998, 2, " y");
+    EXPECT_THAT(Tokens(overlong), ElementsAre(testing::SizeIs(1023), "y"));
 }
 
 TEST(Text, IsCutToItsField) {

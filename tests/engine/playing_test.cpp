@@ -150,8 +150,8 @@ TEST(Playing, ASecondProcessJoinsAndFollowsALevelChange) {
     ChildProcess server(
         EngineCommand(BuildPath("game"), {"-dedicated", "-ip", "127.0.0.1", "-port", port, "+map", "start"}));
     ASSERT_TRUE(server.WaitFor("Initialized====="));
-    GameSession game({.switches = {"-port", port}});
-    game.EnterLevel("connect 127.0.0.1");
+    GameSession game;
+    game.EnterLevel("connect 127.0.0.1:" + port);
     server.Send("changelevel arena\n");
     ASSERT_TRUE(game.WaitFor(IN_THE_GAME));
     EXPECT_THAT(game.Run("mapname"), HasSubstr("\"arena\""));

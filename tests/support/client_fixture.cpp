@@ -12,7 +12,6 @@
 #include "core/command.h"
 #include "core/host_state.h"
 #include "core/hunk.h"
-#include "formats/alias_model.h"
 #include "net/net.h"
 #include "platform/clock.h"
 #include "renderer/renderer.h"
@@ -21,23 +20,6 @@
 #include "world/view.h"
 
 using formats::ByteWriter;
-
-namespace {
-
-std::vector<std::string> WithoutLan(std::vector<std::string> args) {
-    args.emplace_back("-nolan");
-    return args;
-}
-
-Bytes OneTriangleModel() {
-    const formats::Pose pose{"stand", {{PLAYER_MINS}, {PLAYER_MAXS}, {Vec3{}}}};
-    return formats::WriteMdl({.skins = {{{formats::IndexedImage(4, 4)}}},
-                              .skin_points = {{0, 0}, {3, 0}, {0, 3}},
-                              .triangles = {{{0, 1, 2}}},
-                              .frames = {{{pose}}}});
-}
-
-} // namespace
 
 ClientFixture::ClientFixture(std::vector<std::string> args) : CoreFixture(WithoutLan(std::move(args))) {
     AddFile("maps/room.bsp", formats::BuildMap(ServerFixture::Room()).bsp);

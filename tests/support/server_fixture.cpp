@@ -73,6 +73,8 @@ zsocket* Accept() {
     return accepted_count < clients.size() ? clients[accepted_count++].socket = NET_AllocSocket(test_driver) : nullptr;
 }
 
+} // namespace
+
 std::vector<std::string> WithoutLan(std::vector<std::string> args) {
     args.emplace_back("-nolan");
     return args;
@@ -85,8 +87,6 @@ Bytes OneTriangleModel() {
                               .triangles = {{{0, 1, 2}}},
                               .frames = {{{pose}}}});
 }
-
-} // namespace
 
 void TestClient::SendCommand(std::string_view line) {
     MessageBuffer<MAX_MSGLEN> message;

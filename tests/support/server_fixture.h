@@ -77,3 +77,9 @@ public:
     static edict& AddBox(Vec3 origin, MoveType move_type, Solid solid = Solid::Box, Vec3 mins = PLAYER_MINS,
                          Vec3 maxs = PLAYER_MAXS);
 };
+
+// The switches with -nolan added.
+std::vector<std::string> WithoutLan(std::vector<std::string> args);
+
+// An MDL file as large as a player.
+Bytes OneTriangleModel();
