@@ -43,14 +43,17 @@ ClientFixture::ClientFixture(std::vector<std::string> args) : CoreFixture(Withou
     TakeOutput();
 }
 
-ByteWriter ClientFixture::ServerInfo() {
+ByteWriter ClientFixture::ServerInfo(const std::vector<std::string>& sounds) {
     ByteWriter message;
     message.U8(svc_serverinfo).I32(PROTOCOL_VERSION).U8(2).U8(GAME_COOP).String("The Room");
-    return message.String("maps/room.bsp").String("progs/player.mdl").String("").String("hum.wav").String("");
+    message.String("maps/room.bsp").String("progs/player.mdl").String("");
+    for (const std::string& sound : sounds)
+        message.String(sound);
+    return message.String("");
 }
 
-ByteWriter ClientFixture::SignOn() {
-    ByteWriter message = ServerInfo().U8(svc_setview).I16(1);
+ByteWriter ClientFixture::SignOn(const std::vector<std::string>& sounds) {
+    ByteWriter message = ServerInfo(sounds).U8(svc_setview).I16(1);
     for (int stage = 1; stage < SIGNON_COMPLETE; stage++)
         message.U8(svc_signonnum).U8(stage);
     return message.U8(svc_updatestat).U8(STAT_HEALTH).I32(100).U8(svc_time).F32(1).U8(UPDATE_MARKER).U8(1);

@@ -14,10 +14,10 @@ public:
     explicit ClientFixture(std::vector<std::string> args = {});
 
     // svc_serverinfo for two players, with the room and the player's model.
-    static formats::ByteWriter ServerInfo();
+    static formats::ByteWriter ServerInfo(const std::vector<std::string>& sounds = {"hum.wav"});
 
     // All the messages of a sign-on in one, up to the first update of entity 1, which is the view entity.
-    static formats::ByteWriter SignOn();
+    static formats::ByteWriter SignOn(const std::vector<std::string>& sounds = {"hum.wav"});
 
     // A demo file of these messages.
     static Bytes Demo(const std::vector<Bytes>& messages, std::string_view track_line = "-1\n");

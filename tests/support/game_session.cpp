@@ -28,10 +28,10 @@ void Append(std::vector<std::string>& words, const std::vector<std::string>& mor
 }
 
 std::vector<std::string> SwitchesFor(const SessionOptions& options) {
-    std::vector<std::string> switches{"-condebug", "-nocdaudio", "-nojoy"};
+    std::vector<std::string> switches{"-condebug", "-nojoy"};
     Append(switches, {"-width", std::to_string(options.width), "-height", std::to_string(options.height)});
     if (!options.sound)
-        Append(switches, {"-nosound"});
+        Append(switches, {"-nosound", "-nocdaudio"});
     if (options.launcher.empty())
         Append(switches, {"-ip", "127.0.0.1"});
     if (options.windowed)
