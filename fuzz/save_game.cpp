@@ -40,11 +40,7 @@ std::vector<Bytes> Fuzz_Seeds() {
 void Fuzz_One(ByteSpan input) {
     server->Stop();
     server->AddFile("input.sav", input);
-    try {
-        server->Run("load input");
-    } catch (const HostError&) {
-        return;
-    }
+    server->Run("load input");
 
     // A sound file can still describe entities that no level may have, such as a player that moves like a door.
     try {

@@ -2,6 +2,8 @@
 // host_client when it arrives there.
 #pragma once
 
+constexpr int SUIT_COLOR_COUNT = 16; // a player's colours are top × this + bottom
+
 void Host_RegisterCommands();
 
 // Forwards a line that was typed here, and says whether it did.

@@ -16,14 +16,14 @@ namespace {
 
 constexpr size_t MAX_NAME_LENGTH = 15;
 constexpr size_t MAX_CHAT_LENGTH = 62;
-constexpr int COLOR_COUNT = 16, MAX_PLAYER_COLOR = 13;
+constexpr int MAX_PLAYER_COLOR = 13;
 
 bool IsLocal() {
     return cmd_origin == CommandOrigin::Local;
 }
 
 int ColorOfWord(int index) {
-    return std::min(Com_DecimalInt(Cmd_Arg(index)) & (COLOR_COUNT - 1), MAX_PLAYER_COLOR);
+    return std::min(Com_DecimalInt(Cmd_Arg(index)) & (SUIT_COLOR_COUNT - 1), MAX_PLAYER_COLOR);
 }
 
 ClientSlot* SlotNamed(std::string_view name, bool in_game) {
@@ -103,12 +103,12 @@ void Host_NameCommand() {
 void Host_ColorCommand() {
     if (Cmd_ArgCount() == 1) {
         const int colors = Com_TruncateToInt(cl_color.value);
-        Con_Write("\"color\" is \"%i %i\"\n", colors / COLOR_COUNT, colors % COLOR_COUNT);
+        Con_Write("\"color\" is \"%i %i\"\n", colors / SUIT_COLOR_COUNT, colors % SUIT_COLOR_COUNT);
         return Con_Write("color <0-13> [0-13]\n");
     }
 
     const int bottom = ColorOfWord(Cmd_ArgCount() == 2 ? 1 : 2);
-    const int colors = ColorOfWord(1) * COLOR_COUNT + bottom;
+    const int colors = ColorOfWord(1) * SUIT_COLOR_COUNT + bottom;
     if (IsLocal()) {
         Cvar_SetNumber(cl_color.name, static_cast<float>(colors));
         if (CL_IsConnected())
@@ -138,7 +138,8 @@ void Host_TellCommand() {
 void Host_KillCommand() {
     if (Host_ForwardIfLocal())
         return;
-    if (current_player->fields.health > 0)
+    // Before `spawn` the entity may be what the slot's last player left behind.
+    if (host_client->entered && current_player->fields.health > 0)
         SV_CallAs(*current_player, progs_globals.kill_function);
     else
         SV_PrintToClient("Can't suicide -- allready dead!\n");

@@ -2,6 +2,7 @@
 #include "host/commands.h"
 
 #include "client/client.h"
+#include "client/screen.h"
 #include "core/byte_reader.h"
 #include "core/command.h"
 #include "core/console.h"
@@ -144,23 +145,38 @@ void RestoreBlocks(std::string_view text) {
     sv_edicts.count = std::max(count, sv_persist.max_clients + 1);
 }
 
+// Whatever fails here is the file's fault, and no half of a level may be left running.
+void RestoreLevel(const SaveHeader& header, std::string_view blocks) {
+    try {
+        RestoreBlocks(blocks);
+    } catch (const EngineError& error) {
+        Host_ShutdownServer(false);
+        throw DamagedData(error.what());
+    }
+    sv_state.paused = sv_state.load_game = true; // until the player is back
+    sv_state.light_styles = header.light_styles;
+    sv_state.time = header.time;
+    sv_persist.clients[0].spawn_parameters = header.spawn_parameters;
+}
+
+// The load menu holds the screen for a level that will not come now.
+void GiveUpLoading(const std::string& line) {
+    SCR_LeaveLoadingScreen();
+    Con_Write("%s", line.c_str());
+}
+
 void LoadGame(std::string_view text) {
     const int version = Com_DecimalInt(TakeLine(text));
     if (version != SAVE_VERSION)
-        return Con_Write("Savegame is version %i, not %i\n", version, SAVE_VERSION);
+        return GiveUpLoading(Com_Format("Savegame is version %i, not %i\n", version, SAVE_VERSION));
     const SaveHeader header = TakeHeader(text);
 
     Cvar_SetNumber("skill", static_cast<float>(header.skill));
     Host_LeaveGame();
     SpawnServer(header.level_name);
     if (!sv_state.active)
-        return Con_Write("Couldn't load map\n");
-
-    sv_state.paused = sv_state.load_game = true; // until the player is back
-    sv_state.light_styles = header.light_styles;
-    RestoreBlocks(text);
-    sv_state.time = header.time;
-    sv_persist.clients[0].spawn_parameters = header.spawn_parameters;
+        return GiveUpLoading("Couldn't load map\n");
+    RestoreLevel(header, text);
 
     if (!sys_dedicated_mode) {
         CL_EstablishConnection("local");
@@ -193,11 +209,13 @@ void Host_LoadCommand() {
     const std::optional<std::string> path = COM_GamePath(name);
     std::optional<FileStream> file = path ? FileStream::Open(*path) : std::nullopt;
     if (!file)
-        return Con_Write("%s", CANNOT_OPEN);
+        return GiveUpLoading(CANNOT_OPEN);
 
     try {
         LoadGame(AsText(file->ReadRest()));
     } catch (const DamagedData& damage) {
-        Host_Error("%s", damage.what());
+        if (!sys_dedicated_mode) // a dedicated server would end, and it has no reason to
+            Host_Error("%s", damage.what());
+        Con_Write("Couldn't load game: %s\n", damage.what());
     }
 }

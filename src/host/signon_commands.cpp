@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int COLOR_COUNT = 16;
-
 bool RefuseAtConsole(const char* command) {
     if (cmd_origin != CommandOrigin::Local)
         return false;
@@ -23,7 +21,7 @@ void PutNewPlayerInGame(ClientSlot& slot) {
     edict& player = *slot.player;
     ED_ClearFields(player);
     player.fields.colormap = static_cast<float>(NUM_FOR_EDICT(player));
-    player.fields.team = static_cast<float>(slot.colors % COLOR_COUNT + 1);
+    player.fields.team = static_cast<float>(slot.colors % SUIT_COLOR_COUNT + 1);
     player.fields.net_name = PR_LendString(slot.name.c_str());
 
     progs_globals.spawn_parm = slot.spawn_parameters;

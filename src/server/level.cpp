@@ -4,6 +4,7 @@
 #include "core/command.h"
 #include "core/console.h"
 #include "core/error.h"
+#include "core/file_system.h"
 #include "core/hunk.h"
 #include "resources/model.h"
 #include "server/clients.h"
@@ -40,14 +41,22 @@ void SettleRules() {
     Cvar_SetNumber("skill", static_cast<float>(host_skill_level));
 }
 
-bool LoadWorldModel(const std::string& level_name) {
+// The files are looked for first, since every name that is asked of the model table stays in it.
+std::optional<std::string> FindMap(const std::string& level_name) {
     for (const char* folder : MAP_FOLDERS) {
-        sv_state.model_path = folder + level_name + ".bsp";
-        sv_state.world_model = Mod_LoadByName(sv_state.model_path);
-        if (sv_state.world_model && sv_state.world_model->type == ModelType::Brush)
-            return true;
+        if (const std::string path = folder + level_name + ".bsp"; COM_FindFile(path))
+            return path;
     }
-    Con_Write("Couldn't spawn server %s.bsp\n", level_name.c_str());
+    return std::nullopt;
+}
+
+bool LoadWorldModel(const std::string& level_name) {
+    const std::optional<std::string> path = FindMap(level_name);
+    sv_state.model_path = path.value_or(level_name + ".bsp");
+    sv_state.world_model = path ? Mod_LoadByName(*path) : nullptr;
+    if (sv_state.world_model && sv_state.world_model->type == ModelType::Brush)
+        return true;
+    Con_Write("Couldn't spawn server %s\n", sv_state.model_path.c_str());
     return false;
 }
 

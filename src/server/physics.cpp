@@ -21,10 +21,6 @@ constexpr float HARD_LANDING_SECONDS = 0.1f; // of free fall
 constexpr int UNSTICK_LOWEST = -32, UNSTICK_HIGHEST = 63;
 constexpr float SURFACE_PULL_DISTANCE = 100, SURFACE_PULL_LIFT = 10;
 
-float FrameSeconds() {
-    return static_cast<float>(host_frame_seconds);
-}
-
 // False when the entity is gone afterwards.
 bool CallThink(edict& entity) {
     const double due = entity.fields.next_think;
@@ -53,12 +49,12 @@ void ClampVelocity(EdictFields& fields) {
 
 void ApplyGravity(edict& entity) {
     const float factor = ED_GetExtra(entity, ExtraField::Gravity);
-    entity.fields.velocity.z -= (factor != 0 ? factor : 1) * sv_gravity.value * FrameSeconds();
+    entity.fields.velocity.z -= (factor != 0 ? factor : 1) * sv_gravity.value * SV_FrameSeconds();
 }
 
 void PullToward(edict& entity, Vec3 point) {
     const float strength = ED_GetExtra(entity, ExtraField::PullStrength);
-    entity.fields.velocity += (point - entity.fields.origin) * FrameSeconds() * strength;
+    entity.fields.velocity += (point - entity.fields.origin) * SV_FrameSeconds() * strength;
 }
 
 void PlaySound(const edict& entity, std::string_view name) {
@@ -181,8 +177,8 @@ void Toss(edict& entity) {
     if (fields.move_type != MoveType::Fly && fields.move_type != MoveType::FlyMissile &&
         fields.move_type != MoveType::TossWithoutGravity)
         ApplyGravity(entity);
-    fields.angles += fields.angular_velocity * FrameSeconds();
-    const TraceResult trace = SV_ShoveEntity(entity, fields.velocity * FrameSeconds());
+    fields.angles += fields.angular_velocity * SV_FrameSeconds();
+    const TraceResult trace = SV_ShoveEntity(entity, fields.velocity * SV_FrameSeconds());
     if (trace.fraction == 1 || entity.free)
         return;
 
@@ -208,7 +204,7 @@ void Fall(edict& entity) {
     const bool falls_hard = fields.velocity.z < -HARD_LANDING_SECONDS * sv_gravity.value;
     ApplyGravity(entity);
     ClampVelocity(fields);
-    SV_FlyMove(entity, FrameSeconds());
+    SV_FlyMove(entity, SV_FrameSeconds());
     SV_AttachEdict(entity, Touches::Fire);
 
     if (falls_hard && fields.flags.Has(FLAG_ON_GROUND)) {
@@ -227,11 +223,11 @@ void RunStep(edict& entity) {
 }
 
 void Drift(edict& entity) {
-    entity.fields.origin += entity.fields.velocity * FrameSeconds();
+    entity.fields.origin += entity.fields.velocity * SV_FrameSeconds();
 }
 
 void Noclip(edict& entity) {
-    entity.fields.angles += entity.fields.angular_velocity * FrameSeconds();
+    entity.fields.angles += entity.fields.angular_velocity * SV_FrameSeconds();
     Drift(entity);
     SV_AttachEdict(entity);
 }
@@ -290,7 +286,7 @@ Mover PlayerMover(MoveType type) {
     case MoveType::Walk:
     case MoveType::Toss:
     case MoveType::Bounce: return EntityMover(type);
-    case MoveType::Fly: return [](edict& player) { SV_FlyMove(player, FrameSeconds()); };
+    case MoveType::Fly: return [](edict& player) { SV_FlyMove(player, SV_FrameSeconds()); };
     case MoveType::Noclip: return Drift;
     case MoveType::SurfaceGravity: return WalkOnSurface;
     default: return nullptr;

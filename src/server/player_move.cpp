@@ -1,10 +1,10 @@
 // A player's friction and acceleration, and the pitch that suits the ground ahead.
 #include "server/player_move.h"
 
-#include "core/host_state.h"
 #include "server/collision.h"
 #include "server/cvars.h"
 #include "server/monster_move.h"
+#include "server/physics.h"
 #include "server/progs/edict.h"
 #include "server/server.h"
 #include "world/roll.h"
@@ -28,13 +28,9 @@ struct Wish {
     float speed;
 };
 
-float FrameSeconds() {
-    return static_cast<float>(host_frame_seconds);
-}
-
 void DecayPunch(EdictFields& fields) {
     const float length = Math_Normalize(fields.punch_angle);
-    fields.punch_angle *= std::max(length - PUNCH_DECAY * FrameSeconds(), 0.0f);
+    fields.punch_angle *= std::max(length - PUNCH_DECAY * SV_FrameSeconds(), 0.0f);
 }
 
 void TurnBody(EdictFields& fields) {
@@ -49,7 +45,7 @@ void TurnBody(EdictFields& fields) {
 // Speeds up along the wish by no more than `missing`.
 void Accelerate(EdictFields& fields, const Wish& wish, float missing) {
     if (missing > 0)
-        fields.velocity += wish.direction * std::min(sv_accelerate.value * FrameSeconds() * wish.speed, missing);
+        fields.velocity += wish.direction * std::min(sv_accelerate.value * SV_FrameSeconds() * wish.speed, missing);
 }
 
 bool IsAtEdge(const edict& player, Vec3 heading) {
@@ -64,7 +60,7 @@ void GroundFriction(edict& player) {
     if (speed == 0)
         return;
     const float friction = sv_friction.value * (IsAtEdge(player, heading) ? edgefriction.value : 1);
-    const float loss = FrameSeconds() * std::max(speed, sv_stopspeed.value) * friction;
+    const float loss = SV_FrameSeconds() * std::max(speed, sv_stopspeed.value) * friction;
     velocity *= std::max(speed - loss, 0.0f) / speed;
 }
 
@@ -96,7 +92,7 @@ void SwimMove(EdictFields& fields, const MoveCommand& move) {
     Wish wish(asked);
     wish.speed *= SWIM_SPEED_SCALE;
 
-    fields.velocity *= std::max(1 - FrameSeconds() * sv_friction.value, 0.0f);
+    fields.velocity *= std::max(1 - SV_FrameSeconds() * sv_friction.value, 0.0f);
     Accelerate(fields, wish, wish.speed - Length(fields.velocity));
 }
 

@@ -1,9 +1,9 @@
 // Pushers carry their riders and shove what they meet; when something cannot give way, the whole move is undone.
 #include "server/pushers.h"
 
-#include "core/host_state.h"
 #include "server/collision.h"
 #include "server/game_calls.h"
+#include "server/physics.h"
 #include "server/slide_move.h"
 
 namespace {
@@ -123,7 +123,7 @@ void RunPush(edict& pusher, const Push& push) {
 
 void SV_RunPusher(edict& pusher) {
     EdictFields& fields = pusher.fields;
-    const auto frame = static_cast<float>(host_frame_seconds);
+    const float frame = SV_FrameSeconds();
     const float old_time = fields.local_time, think_time = fields.next_think;
 
     // A move ends exactly when its think is due, so that a door stops where it should.

@@ -68,7 +68,7 @@ void Host_SetupClientSlots() {
 }
 
 void Host_RunServerTick() {
-    progs_globals.frame_time = static_cast<float>(host_frame_seconds);
+    progs_globals.frame_time = SV_FrameSeconds();
     SV_ResetDatagram();
     Host_CheckForNewClients();
     SV_ServiceClients();

@@ -7,6 +7,7 @@
 #include "server/cvars.h"
 #include "server/game_calls.h"
 #include "server/hooks.h"
+#include "server/physics.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void WallSlideFriction(EdictFields& fields, Vec3 normal) {
 // Repeats the frame's move a step higher and comes down again. False when that does not end on a floor.
 bool ClimbStep(edict& entity, Vec3 start, Vec3 start_velocity, Vec3 wall_normal) {
     EdictFields& fields = entity.fields;
-    const auto seconds = static_cast<float>(host_frame_seconds);
+    const float seconds = SV_FrameSeconds();
     fields.origin = start;
     SV_ShoveEntity(entity, {0, 0, sv_stepsize.value});
 
@@ -210,7 +211,7 @@ void SV_StepWalk(edict& entity) {
 
     const Vec3 start = fields.origin, start_velocity = fields.velocity;
     Vec3 wall_normal;
-    if (!(SV_FlyMove(entity, static_cast<float>(host_frame_seconds), &wall_normal) & BLOCKED_WALL))
+    if (!(SV_FlyMove(entity, SV_FrameSeconds(), &wall_normal) & BLOCKED_WALL))
         return;
     if ((!was_on_ground && fields.water_level == 0) || fields.move_type != MoveType::Walk || sv_nostep.IsOn() ||
         fields.flags.Has(FLAG_WATER_JUMP))

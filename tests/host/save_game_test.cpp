@@ -1,4 +1,5 @@
 // Saving a game and loading it back.
+#include "client/screen.h"
 #include "core/host_state.h"
 #include "server/collision.h"
 #include "support/server_fixture.h"
@@ -97,7 +98,7 @@ TEST_F(SaveGame, RefusalsChangeNothing) {
     EXPECT_EQ(Run("save one"), "Not playing a local game.\n");
 }
 
-TEST_F(SaveGame, ADamagedFileIsARecoverableError) {
+TEST_F(SaveGame, ADamagedFileEndsNoServerAndLeavesNoHalfLevel) {
     Run("save good");
     const std::string good = ReadFile("good.sav");
     std::string crowded = good;
@@ -113,10 +114,28 @@ TEST_F(SaveGame, ADamagedFileIsARecoverableError) {
     };
     for (const auto& [text, fault] : cases) {
         AddFile("bad.sav", text);
-        EXPECT_THAT(ErrorText<HostError>([&] { Run("load bad"); }), HasSubstr(fault));
+        EXPECT_THAT(Run("load bad"), HasSubstr(fault));
+        EXPECT_EQ(sv_state.active, text.find('{') == std::string::npos) << fault; // a bad header changes nothing
     }
     Run("load good");
     EXPECT_NE(HitAlongX(300), nullptr);
+
+    sys_dedicated_mode = false;
+    AddFile("bad.sav", "5\n");
+    EXPECT_EQ(ErrorText<HostError>([&] { Run("load bad"); }), "Savegame is cut short");
+}
+
+TEST_F(SaveGame, ALoadThatFailsReleasesTheScreen) {
+    Run("save good");
+    std::string text = ReadFile("good.sav");
+    AddFile("lost.sav", text.replace(text.find("\ntest\n"), 6, '\n' + std::string(5000, 'x') + '\n'));
+    AddFile("old.sav", "4\n");
+    for (const char* command : {"load missing", "load old", "load lost"}) {
+        scr_loading_held = true;
+        Run(command);
+        EXPECT_FALSE(scr_loading_held) << command;
+    }
+    EXPECT_FALSE(sv_state.active);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The commands that run levels and act on players.
 #include "core/args.h"
 #include "core/host_state.h"
+#include "resources/model.h"
 #include "support/server_fixture.h"
 
 #include <gmock/gmock.h>
@@ -27,6 +28,28 @@ TEST_F(ServerCommands, MapSettlesTheRulesAndSearchesTheMapFolders) {
 
     EXPECT_THAT(Run("map nowhere"), HasSubstr("Couldn't spawn server nowhere.bsp\n"));
     EXPECT_EQ(Run("changelevel far"), "Only the server may changelevel\n");
+}
+
+TEST_F(ServerCommands, MapsThatCannotBeLoadedAreNamedAndUseNothingUp) {
+    Start();
+    AddFile("maps/old.bsp", std::string(200, '\1'));
+    AddMap("hl/old", Room());
+    EXPECT_THAT(Run("map old"), HasSubstr("Couldn't spawn server maps/old.bsp\n"));
+
+    for (int i = 0; i < MAX_MOD_KNOWN / 4; i++)
+        Run("map missing" + std::to_string(i));
+    Run("map test");
+    EXPECT_TRUE(sv_state.active);
+}
+
+TEST_F(ServerCommands, KillNeedsAPlayerThatHasEntered) {
+    Program game = Game();
+    game.Set(global::kill_function, game.Define("Kill", [] { global::killed_monsters += 1; }));
+    Start(Room(), std::move(game));
+    Command(Join("Ann"), "kill");
+    Run("kick Ann");
+    Command(Connect(), "kill");
+    EXPECT_EQ(progs_globals.killed_monsters, 1);
 }
 
 TEST_F(ServerCommands, ALevelChangeCarriesClientsParametersAndFlags) {
