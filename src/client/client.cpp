@@ -148,6 +148,7 @@ void CL_EstablishConnection(std::string_view host) {
 }
 
 void CL_CloseConnection() {
+    cl_persist.connection_number++;
     S_SilenceAll();
     if (cl_persist.demo_playback) {
         CL_EndDemoPlayback();
