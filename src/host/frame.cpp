@@ -78,6 +78,7 @@ void Host_RunFrameInner() {
         Sys_DrainMessageQueue();
         IN_JoyButtons();
     }
+    host_scripts_started = true;
     Cbuf_RunLines();
     NET_Service();
     if (sv_state.active)

@@ -10,6 +10,9 @@ struct HostParams {
     std::span<uint8_t> memory; // aligned to HUNK_ALIGNMENT; lasts as long as the engine
 };
 
+// False until a frame has come to the start-up script, which reads the player's settings.
+inline bool host_scripts_started = false;
+
 // Once, after COM_SetupArgs.
 void Host_Init(const HostParams& params);
 

@@ -83,8 +83,9 @@ void SetupClient(size_t memory_size) {
     IN_Setup();
 }
 
+// Settings that have not been read yet must not be replaced by the defaults.
 void Host_WriteConfig() {
-    if (!host_initialized || sys_dedicated_mode)
+    if (!host_scripts_started || sys_dedicated_mode)
         return;
     if (!COM_WriteFile("config.cfg", AsBytes(Key_SaveBindings() + Cvar_SaveArchived())))
         Con_Write("Couldn't write config.cfg.\n");

@@ -174,6 +174,21 @@ TEST_F(PlayersFiles, SurviveAFullDisk) {
         EXPECT_NE(entry.path().extension(), ".tmp");
 }
 
+// The log appears early in the start-up, long before the window does.
+TEST(Interruption, DuringStartUpKeepsTheSettings) {
+    const VirtualDisplay display;
+    const class TempDir dir;
+    std::filesystem::copy(BuildPath("game/vq1"), dir.Path("vq1"), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir.Path("vq1/zconsole.log"));
+    dir.Write("vq1/config.cfg", "sensitivity \"7\"\n");
+    ChildProcess engine(EngineCommand(dir.Path(), {"-condebug", "-window", "-nolan"}), display.Environment());
+    while (!dir.Has("vq1/zconsole.log"))
+        ASSERT_FALSE(engine.WaitForExit(0.001)) << engine.Output();
+    engine.Signal(SIGINT);
+    EXPECT_EQ(engine.WaitForExit(), 0);
+    EXPECT_THAT(dir.Read("vq1/config.cfg"), HasSubstr("sensitivity \"7\""));
+}
+
 // Software GL keeps textures in the process's own memory, so that the resident size counts them too.
 TEST(LongRun, TwoHundredLevelChangesLeaveNothingBehind) {
     constexpr int STAGES = 5, ROUNDS_A_STAGE = 10;
