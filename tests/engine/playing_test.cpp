@@ -89,9 +89,12 @@ TEST(Playing, TheModalQuestionHoldsTheGameUntilItIsAnswered) {
     GameSession game;
     game.StartMap("arena");
     for (const auto& [answer, level] : {std::pair{"n", "arena"}, std::pair{"y", "start"}}) {
-        game.Run("menu_singleplayer");
+        game.Run(std::string("bind F10 \"echo answered ") + answer + "\"; menu_singleplayer");
         for (const char* key : {"Return", "x", answer})
             game.Press(key);
+        // The question also swallows the keys that arrive together with its answer.
+        for (int tries = 0; tries < 30 && !game.WaitFor(std::string("answered ") + answer, 1); tries++)
+            game.Press("F10");
         EXPECT_TRUE(game.RunUntil("mapname", level));
     }
 }
