@@ -194,12 +194,11 @@ TEST(LongRun, TwoHundredLevelChangesLeaveNothingBehind) {
     constexpr int STAGES = 5, ROUNDS_A_STAGE = 10;
     constexpr int MAX_GROWTH_KILOBYTES = 4096;
     // The sanitizer would hold on to freed memory.
-    GameSession game(
-        {.switches = {"-simsound"},
-         .width = WIDTH,
-         .height = HEIGHT,
-         .sound = true,
-         .environment = {"ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0:allocator_release_to_os_interval_ms=0"}});
+    GameSession game({.switches = {"-simsound"},
+                      .width = WIDTH,
+                      .height = HEIGHT,
+                      .sound = true,
+                      .environment = {"ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"}});
     game.Run("max_fps 200");
 
     // A frame that is being drawn takes megabytes for a moment, so each stage is measured by its least.

@@ -106,8 +106,12 @@ protected:
         Fight(2, 300);
 
         Follow({{1260, 1248}, {1376, 1248}});
-        pilot.Wait(1.2f);
-        EXPECT_NEAR(Place().z, 152, 1) << "the lift";
+        // The way onto it differs with the fight, so the lift may be anywhere in its round: wait for an arrival.
+        constexpr float ON_THE_GALLERY = 152;
+        for (const bool up : {false, true})
+            for (int look = 0; look < 40 && (Place().z > ON_THE_GALLERY - 1) != up; look++)
+                pilot.Wait(0.25f);
+        ASSERT_NEAR(Place().z, ON_THE_GALLERY, 1) << "the lift";
         Follow({{1376, 1774}, {1376, 1504}});
         EXPECT_EQ(Have("weapon"), LAUNCHER);
         EXPECT_EQ(Have("ammo_rockets"), 10);
