@@ -1,7 +1,7 @@
 // Look-ups by name among few and many entries, and the rate of console lines.
 #include "core/command.h"
 #include "core/command_buffer.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/text.h"
 #include "formats/pack.h"
 #include "support/core_fixture.h"

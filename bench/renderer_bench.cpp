@@ -2,7 +2,7 @@
 #include "allocations.h"
 #include "platform/batch.h"
 #include "platform/clock.h"
-#include "renderer/layers.h"
+#include "renderer/level/layers.h"
 #include "renderer/scene.h"
 #include "support/scene_fixture.h"
 

@@ -1,5 +1,5 @@
 // Loading a large map, and building a large model's command lists.
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "formats/map/map.h"
 #include "resources/loaders/alias_mesh.h"
 #include "support/core_fixture.h"

@@ -1,7 +1,7 @@
 // Fuzzes pack archives.
 #include "fuzzer.h"
 
-#include "core/pack.h"
+#include "core/files/pack.h"
 #include "formats/pack.h"
 #include "support/loader_fuzzing.h"
 

@@ -1,7 +1,7 @@
 // Fuzzes both kinds of WAD archive, and the pictures and textures in them.
 #include "fuzzer.h"
 
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "formats/wad.h"
 #include "resources/wad.h"
 #include "support/hand_files.h"

@@ -1,7 +1,7 @@
 // WAV files, as a sound and as a music track.
 #include "fuzzer.h"
 
-#include "core/cache.h"
+#include "core/memory/cache.h"
 #include "sound/cd_drive.h"
 #include "support/sound_fixture.h"
 

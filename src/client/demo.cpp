@@ -8,10 +8,10 @@
 #include "core/command.h"
 #include "core/command_buffer.h"
 #include "core/console.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
+#include "core/files/paths.h"
 #include "core/host_state.h"
 #include "core/numbers.h"
-#include "core/paths.h"
 
 namespace {
 

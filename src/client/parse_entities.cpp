@@ -7,7 +7,7 @@
 #include "core/error.h"
 #include "core/random.h"
 #include "renderer/efrags.h"
-#include "renderer/player_skin.h"
+#include "renderer/models/player_skin.h"
 #include "resources/model.h"
 #include "world/scene.h"
 

@@ -5,7 +5,7 @@
 #include "client/demo.h"
 #include "core/console.h"
 #include "core/error.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "platform/clock.h"
 #include "renderer/renderer.h"
 #include "resources/model.h"

@@ -3,9 +3,9 @@
 
 #include "core/command.h"
 #include "core/console.h"
+#include "core/memory/zone.h"
 #include "core/name_list.h"
 #include "core/name_map.h"
-#include "core/zone.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "core/command.h"
 #include "core/console.h"
-#include "core/file_system.h"
-#include "core/hunk.h"
+#include "core/files/file_system.h"
+#include "core/memory/hunk.h"
 #include "core/text.h"
 
 #include <utility>

@@ -3,7 +3,7 @@
 
 #include "core/args.h"
 #include "core/command.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/hooks.h"
 #include "core/host_state.h"
 #include "core/text.h"

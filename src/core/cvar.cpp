@@ -4,10 +4,10 @@
 #include "core/command.h"
 #include "core/console.h"
 #include "core/hooks.h"
+#include "core/memory/zone.h"
 #include "core/name_list.h"
 #include "core/name_map.h"
 #include "core/numbers.h"
-#include "core/zone.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "effects/glow.h"
 
 #include "core/console.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "effects/dice.h"
 #include "effects/fan.h"
 #include "effects/particles.h"

@@ -2,7 +2,7 @@
 #include "effects/particles.h"
 
 #include "core/args.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "effects/particle_textures.h"
 #include "resources/model.h"
 #include "world/client_state.h"

@@ -1,6 +1,6 @@
 // Shows the path along which a map leaks, as its compiler wrote it to a point file.
 #include "core/console.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "effects/generators/recipe.h"
 #include "server/server.h"
 #include "world/client_state.h"

@@ -3,7 +3,7 @@
 
 #include "client/menu/menu.h"
 #include "core/console.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 
 namespace {
 

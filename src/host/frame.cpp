@@ -2,10 +2,10 @@
 #include "host/host.h"
 
 #include "client/client.h"
+#include "client/controls/joystick.h"
+#include "client/controls/window_events.h"
 #include "client/demo.h"
-#include "client/joystick.h"
 #include "client/screen.h"
-#include "client/window_events.h"
 #include "core/command_buffer.h"
 #include "core/console.h"
 #include "core/error.h"

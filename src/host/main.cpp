@@ -1,6 +1,6 @@
 // The program: prepares the process, turns the main loop, and ends in good order or on a fatal error.
-#include "client/input.h"
-#include "client/window_events.h"
+#include "client/controls/input.h"
+#include "client/controls/window_events.h"
 #include "core/args.h"
 #include "core/console.h"
 #include "core/error.h"

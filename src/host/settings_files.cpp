@@ -3,8 +3,8 @@
 
 #include "core/console.h"
 #include "core/cvar.h"
-#include "core/file_system.h"
-#include "renderer/sky.h"
+#include "core/files/file_system.h"
+#include "renderer/level/sky.h"
 #include "server/server.h"
 
 namespace {

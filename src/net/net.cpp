@@ -7,7 +7,7 @@
 #include "core/console.h"
 #include "core/error.h"
 #include "core/host_state.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "core/numbers.h"
 #include "net/driver.h"
 #include "net/server_list.h"

@@ -1,4 +1,5 @@
-// Files and directories of the operating system, by their full paths. Names from outside go through core/paths.h first.
+// Files and directories of the operating system, by their full paths. Names from outside go through core/files/paths.h
+// first.
 #pragma once
 
 #include <cstdint>

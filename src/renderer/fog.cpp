@@ -4,7 +4,7 @@
 #include "core/command.h"
 #include "core/command_buffer.h"
 #include "core/console.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "platform/batch.h"
 #include "renderer/cvars.h"
 #include "server/server.h"

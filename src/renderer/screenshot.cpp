@@ -2,7 +2,7 @@
 #include "renderer/screenshot.h"
 
 #include "core/console.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/text.h"
 #include "platform/batch.h"
 #include "renderer/video.h"

@@ -5,7 +5,7 @@
 #include "core/command.h"
 #include "core/console.h"
 #include "core/error.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/host_state.h"
 #include "core/numbers.h"
 #include "core/text.h"

@@ -4,7 +4,7 @@
 #include "core/args.h"
 #include "core/console.h"
 #include "core/error.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/tokenizer.h"

@@ -2,9 +2,9 @@
 #include "resources/image.h"
 
 #include "core/console.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
+#include "core/files/paths.h"
 #include "core/host_state.h"
-#include "core/paths.h"
 #include "resources/cvars.h"
 #include "resources/texture.h"
 

@@ -1,7 +1,7 @@
 // The model manager: one record for each name, at one address for the whole run, loaded when it is asked for.
 #pragma once
 
-#include "core/cache.h"
+#include "core/memory/cache.h"
 #include "resources/brush.h"
 #include "resources/model_effects.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/args.h"
 #include "core/error.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/numbers.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "resources/script_reader.h"
 
 #include "core/console.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/numbers.h"
 #include "core/text.h"
 

@@ -3,8 +3,8 @@
 
 #include "core/byte_reader.h"
 #include "core/console.h"
-#include "core/file_system.h"
-#include "core/hunk.h"
+#include "core/files/file_system.h"
+#include "core/memory/hunk.h"
 #include "core/name_map.h"
 #include "resources/palette.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/args.h"
 #include "core/error.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "server/client_input.h"
 #include "server/clients.h"
 #include "server/cvars.h"

@@ -1,7 +1,7 @@
 // The CD drive.
 #include "sound/cd_drive.h"
 
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/text.h"
 #include "sound/wav.h"
 

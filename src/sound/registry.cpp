@@ -3,7 +3,7 @@
 
 #include "core/console.h"
 #include "core/error.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/name_map.h"
 #include "sound/output.h"
 #include "sound/sound.h"

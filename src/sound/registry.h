@@ -1,8 +1,8 @@
 // The registered sounds, and their samples in the cache.
 #pragma once
 
-#include "core/cache.h"
 #include "core/cvar.h"
+#include "core/memory/cache.h"
 
 struct sfx_t {
     std::string name;

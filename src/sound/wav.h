@@ -1,7 +1,7 @@
 // WAV files of 8- or 16-bit PCM.
 #pragma once
 
-#include "core/file_stream.h"
+#include "core/files/file_stream.h"
 
 struct WavInfo {
     int rate;

@@ -1,8 +1,8 @@
 // Buttons, the mouse and the joystick, up to the move that the server receives.
-#include "client/buttons.h"
-#include "client/input.h"
-#include "client/joystick.h"
-#include "client/keys.h"
+#include "client/controls/buttons.h"
+#include "client/controls/input.h"
+#include "client/controls/joystick.h"
+#include "client/controls/keys.h"
 #include "core/host_state.h"
 #include "support/client_fixture.h"
 

@@ -1,6 +1,6 @@
 // Bindings, the routing of keys, the edit line and the chat line.
-#include "client/edit_line.h"
-#include "client/keys.h"
+#include "client/controls/edit_line.h"
+#include "client/controls/keys.h"
 #include "core/command.h"
 #include "core/console.h"
 #include "support/client_fixture.h"

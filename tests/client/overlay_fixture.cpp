@@ -4,7 +4,7 @@
 #include "client/hud/status_bar.h"
 #include "core/text.h"
 #include "platform/batch.h"
-#include "renderer/font.h"
+#include "renderer/flat/font.h"
 #include "resources/texture.h"
 #include "resources/wad.h"
 #include "world/view.h"

@@ -1,7 +1,7 @@
 // The search path, packs, and writing below the game directory.
 #include "core/error.h"
-#include "core/file_system.h"
-#include "core/pack.h"
+#include "core/files/file_system.h"
+#include "core/files/pack.h"
 #include "formats/byte_writer.h"
 #include "formats/pack.h"
 #include "platform/process.h"

@@ -1,9 +1,9 @@
 // The hunk, the cache and the zone.
-#include "core/cache.h"
 #include "core/error.h"
-#include "core/hunk.h"
+#include "core/memory/cache.h"
+#include "core/memory/hunk.h"
+#include "core/memory/zone.h"
 #include "core/random.h"
-#include "core/zone.h"
 #include "support/core_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 // Numbers, tokens, names and the command line.
 #include "core/args.h"
 #include "core/crc16.h"
+#include "core/files/paths.h"
 #include "core/numbers.h"
-#include "core/paths.h"
 #include "core/text.h"
 #include "core/tokenizer.h"
 

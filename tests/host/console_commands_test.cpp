@@ -1,7 +1,7 @@
 // The demo loop, the model viewer, the file lists, the settings files and the console's cheats.
 #include "client/menu/menu.h"
 #include "client/menu/scripted_menu.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/host_state.h"
 #include "resources/model.h"
 #include "server/progs/edict.h"

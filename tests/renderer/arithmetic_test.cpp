@@ -1,9 +1,9 @@
 // The renderer's sums that stand alone.
 #include "core/math.h"
-#include "renderer/alias_light.h"
-#include "renderer/lightmaps.h"
-#include "renderer/mirrors.h"
-#include "renderer/player_skin.h"
+#include "renderer/level/lightmaps.h"
+#include "renderer/level/mirrors.h"
+#include "renderer/models/alias_light.h"
+#include "renderer/models/player_skin.h"
 
 #include <gtest/gtest.h>
 

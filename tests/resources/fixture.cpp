@@ -1,7 +1,7 @@
 // The fixture of the loaders' tests, and the GL calls that it listens to.
 #include "fixture.h"
 
-#include "core/cache.h"
+#include "core/memory/cache.h"
 #include "resources/palette.h"
 
 #include <GL/gl.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/error.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "formats/image.h"
 #include "resources/model.h"
 #include "resources/texture.h"

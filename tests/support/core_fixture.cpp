@@ -5,9 +5,9 @@
 #include "core/command.h"
 #include "core/command_buffer.h"
 #include "core/console.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "core/host_state.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 #include "support/loader_fuzzing.h"
 
 #include "core/cvar.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "core/vertex_normals.h"
 #include "resources/alias.h"
 #include "resources/model.h"

@@ -1,7 +1,7 @@
 // The virtual machine, brought up for a test.
 #include "support/progs_fixture.h"
 
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "formats/map/map.h"
 #include "resources/model.h"
 #include "server/collision.h"

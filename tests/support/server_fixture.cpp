@@ -2,7 +2,7 @@
 #include "support/server_fixture.h"
 
 #include "core/host_state.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "formats/alias_model.h"
 #include "host/commands.h"
 #include "host/host.h"

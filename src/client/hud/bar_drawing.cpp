@@ -4,8 +4,8 @@
 #include "core/args.h"
 #include "core/name_map.h"
 #include "renderer/cvars.h"
-#include "renderer/draw.h"
-#include "renderer/font.h"
+#include "renderer/flat/draw.h"
+#include "renderer/flat/font.h"
 #include "world/view.h"
 
 #include <algorithm>

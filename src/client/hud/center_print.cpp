@@ -5,7 +5,7 @@
 #include "core/host_state.h"
 #include "core/numbers.h"
 #include "renderer/cvars.h"
-#include "renderer/font.h"
+#include "renderer/flat/font.h"
 #include "world/client_state.h"
 #include "world/view.h"
 

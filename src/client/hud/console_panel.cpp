@@ -1,14 +1,14 @@
 // Draws the console, its edit line, the recent lines and the chat line.
 #include "client/hud/console_panel.h"
 
-#include "client/edit_line.h"
+#include "client/controls/edit_line.h"
 #include "client/menu/menu.h"
 #include "client/screen.h"
 #include "core/command.h"
 #include "core/console.h"
 #include "core/host_state.h"
-#include "renderer/draw.h"
-#include "renderer/font.h"
+#include "renderer/flat/draw.h"
+#include "renderer/flat/font.h"
 #include "world/client_state.h"
 #include "world/view.h"
 

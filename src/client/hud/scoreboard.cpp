@@ -6,7 +6,7 @@
 #include "client/menu/drawing.h"
 #include "client/screen.h"
 #include "core/numbers.h"
-#include "renderer/draw.h"
+#include "renderer/flat/draw.h"
 #include "world/view.h"
 
 #include <algorithm>

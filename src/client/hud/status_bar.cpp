@@ -9,7 +9,7 @@
 #include "core/host_state.h"
 #include "core/numbers.h"
 #include "renderer/cvars.h"
-#include "renderer/font.h"
+#include "renderer/flat/font.h"
 #include "world/view.h"
 
 #include <algorithm>

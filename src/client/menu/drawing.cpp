@@ -4,7 +4,7 @@
 #include "core/host_state.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "renderer/draw.h"
+#include "renderer/flat/draw.h"
 #include "resources/picture.h"
 #include "world/view.h"
 

@@ -1,7 +1,7 @@
 // Drawing in the menus' coordinates: a column of MENU_WIDTH pixels in the middle of the screen.
 #pragma once
 
-#include "renderer/font.h"
+#include "renderer/flat/font.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 
 #include "client/menu/menu.h"
 #include "core/args.h"
-#include "core/file_system.h"
-#include "core/paths.h"
+#include "core/files/file_system.h"
+#include "core/files/paths.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The screen that binds keys to the game's actions.
-#include "client/keys.h"
+#include "client/controls/keys.h"
 #include "client/menu/drawing.h"
 #include "client/menu/screens.h"
 #include "platform/key_numbers.h"

@@ -6,7 +6,7 @@
 #include "core/command_buffer.h"
 #include "core/random.h"
 #include "platform/events.h"
-#include "renderer/draw.h"
+#include "renderer/flat/draw.h"
 #include "resources/picture.h"
 #include "world/client_state.h"
 #include "world/view.h"

@@ -7,7 +7,7 @@
 #include "core/command.h"
 #include "core/cvar.h"
 #include "platform/key_numbers.h"
-#include "renderer/draw.h"
+#include "renderer/flat/draw.h"
 #include "sound/sound.h"
 #include "world/view.h"
 

@@ -5,8 +5,8 @@
 #include "core/command_buffer.h"
 #include "core/cvar.h"
 #include "core/numbers.h"
-#include "renderer/draw.h"
-#include "renderer/font.h"
+#include "renderer/flat/draw.h"
+#include "renderer/flat/font.h"
 #include "resources/picture.h"
 
 #include <cmath>

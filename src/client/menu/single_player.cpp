@@ -3,7 +3,7 @@
 #include "client/menu/screens.h"
 #include "client/screen.h"
 #include "core/command_buffer.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "server/server.h"
 #include "world/client_state.h"
 #include "world/view.h"

@@ -1,7 +1,7 @@
 // Collects an alias model's poses, and lays the model out as one block.
 #include "resources/loaders/alias_mesh.h"
 
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "core/vertex_normals.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "resources/loaders/bsp.h"
 
 #include "core/console.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "resources/hooks.h"
 
 namespace {

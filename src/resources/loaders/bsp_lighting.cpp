@@ -2,9 +2,9 @@
 #include "resources/loaders/bsp.h"
 
 #include "core/console.h"
-#include "core/file_system.h"
-#include "core/hunk.h"
-#include "core/paths.h"
+#include "core/files/file_system.h"
+#include "core/files/paths.h"
+#include "core/memory/hunk.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/console.h"
 #include "core/crc16.h"
 #include "core/host_state.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "core/name_map.h"
 #include "resources/cvars.h"
 #include "resources/hooks.h"

@@ -1,7 +1,7 @@
 // Cuts sky and liquid surfaces into small polygons, so that moving their vertices looks smooth.
 #include "resources/loaders/bsp.h"
 
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "core/numbers.h"
 #include "resources/cvars.h"
 

@@ -2,7 +2,7 @@
 #include "resources/loaders/alias_mesh.h"
 
 #include "core/console.h"
-#include "core/paths.h"
+#include "core/files/paths.h"
 #include "resources/image.h"
 #include "resources/mscript.h"
 #include "resources/palette.h"

@@ -1,8 +1,8 @@
 // The sprite loader.
 #include "resources/sprite.h"
 
-#include "core/hunk.h"
-#include "core/paths.h"
+#include "core/files/paths.h"
+#include "core/memory/hunk.h"
 #include "resources/image.h"
 #include "resources/loaders/loaders.h"
 #include "resources/texture.h"

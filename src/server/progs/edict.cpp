@@ -3,7 +3,7 @@
 
 #include "core/console.h"
 #include "core/error.h"
-#include "core/hunk.h"
+#include "core/memory/hunk.h"
 #include "server/collision.h"
 #include "server/progs/progs.h"
 #include "server/server.h"

@@ -2,8 +2,8 @@
 #include "server/progs/strings.h"
 
 #include "core/console.h"
-#include "core/hunk.h"
-#include "core/zone.h"
+#include "core/memory/hunk.h"
+#include "core/memory/zone.h"
 #include "server/progs/program.h"
 
 #include <unordered_map>

@@ -1,7 +1,7 @@
 // The builtins of files: those the game logic opens below the game directory, and game data that it searches.
 #include "core/console.h"
 #include "core/error.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "server/progs/builtins/builtins.h"
 #include "server/progs/builtins/call.h"
 
