@@ -57,9 +57,9 @@ void ThousandSurfacesAgainstSix(benchmark::State& state) {
     R_LoadLayerTextures();
     for ([[maybe_unused]] auto turn : state) {
         const double few = state.counters["few_fps"] = FramesPerSecond(scene, LitRoom());
-        state.counters["few_surfaces"] = scene_stats.world_polys;
+        state.counters["few_surfaces"] = stat_world_polys;
         const double many = state.counters["many_fps"] = FramesPerSecond(scene, TiledRoom());
-        state.counters["many_surfaces"] = scene_stats.world_polys;
+        state.counters["many_surfaces"] = stat_world_polys;
         state.counters["ratio"] = many / few;
     }
 }
@@ -114,7 +114,7 @@ void HundredModelsWithShadows(benchmark::State& state) {
     const auto allocated = static_cast<double>(AllocationCount() - allocations);
     state.counters["allocations"] = allocated;
     state.counters["draw_calls"] = static_cast<double>((Batch_DrawCallCount() - draw_calls) / frames);
-    state.counters["triangles"] = scene_stats.entity_polys;
+    state.counters["triangles"] = stat_entity_polys;
 }
 BENCHMARK(HundredModelsWithShadows)->Iterations(500)->Unit(benchmark::kMillisecond);
 

@@ -45,7 +45,7 @@ void LoadProjection(ViewFlip flip) {
 
 } // namespace
 
-void R_PlaceCamera() {
+void R_PrepareViewFrame() {
     const Axes axes = Math_AnglesToVectors(view_def.angles);
     view_origin = view_def.origin;
     view_forward = axes.forward;

@@ -13,7 +13,7 @@ struct DepthRange {
 };
 
 // Sets view_origin, the view's axes, view_leaf and the frustum.
-void R_PlaceCamera();
+void R_PrepareViewFrame();
 
 // True when the box lies wholly behind one side of the frustum.
 bool R_BoxOutsideFrustum(Vec3 mins, Vec3 maxs);

@@ -188,7 +188,7 @@ void R_RenderView() {
     if (firstperson.IsOn())
         visible_entities.Add(CL_ViewEntity());
 
-    R_PlaceCamera();
+    R_PrepareViewFrame();
     const Color view_blend = renderer_hooks.tint_view(view_leaf->contents);
     R_DrawMirrors(R_DrawScene(ViewFlip::None));
     R_DrawWeaponModel(depth);

@@ -102,8 +102,8 @@ double StartTiming() {
 
 void PrintSpeeds(double start_time) {
     Batch_Flush();
-    Con_Write("%3i ms  %4i wpoly %4i epoly\n", static_cast<int>((Sys_Seconds() - start_time) * 1000),
-              scene_stats.world_polys, scene_stats.entity_polys);
+    Con_Write("%3i ms  %4i wpoly %4i epoly\n", static_cast<int>((Sys_Seconds() - start_time) * 1000), stat_world_polys,
+              stat_entity_polys);
 }
 
 } // namespace
@@ -114,7 +114,7 @@ std::span<const Surface* const> R_DrawScene(ViewFlip flip) {
         return {};
     const bool in_mirror_pass = flip != ViewFlip::None;
     const double start_time = r_speeds.IsOn() ? StartTiming() : 0;
-    scene_stats = {};
+    stat_world_polys = stat_entity_polys = 0;
     render_frame_number++;
 
     R_UpdateLightStyles();

@@ -8,11 +8,8 @@
 struct ClientEntity;
 struct Surface;
 
-// For r_speeds.
-struct SceneStats {
-    int world_polys = 0, entity_polys = 0;
-};
-inline SceneStats scene_stats;
+// The surfaces and the models' triangles of the last scene, for r_speeds.
+inline int stat_world_polys = 0, stat_entity_polys = 0;
 
 // Draws what view_def shows. With a flip it is a reflection: the leaves that the real view marked stay marked, and
 // nothing moves on. Returns the mirror surfaces that were left open, which are valid until the next call.

@@ -89,14 +89,14 @@ TEST_F(Scene, AStaticEntityIsListedOnceWhileOneOfItsLeavesIsSeen) {
 TEST_F(Scene, AGlideTakesATenthOfASecondAndTurnsTheShortWay) {
     Show(Room());
     ClientEntity entity;
-    R_GlideToward(entity, {{0, 0, 0}, {0, 350, 0}});
+    R_EntityTransformLerped(entity, {{0, 0, 0}, {0, 350, 0}});
     const Placement goal{{10, 0, 0}, {0, 10, 0}};
-    EXPECT_EQ(R_GlideToward(entity, goal).origin.x, 0);
+    EXPECT_EQ(R_EntityTransformLerped(entity, goal).origin.x, 0);
     Wait(0.05);
-    EXPECT_NEAR(R_GlideToward(entity, goal).origin.x, 5, 0.01);
-    EXPECT_NEAR(R_GlideToward(entity, goal).angles[YAW], 360, 0.01);
+    EXPECT_NEAR(R_EntityTransformLerped(entity, goal).origin.x, 5, 0.01);
+    EXPECT_NEAR(R_EntityTransformLerped(entity, goal).angles[YAW], 360, 0.01);
     cl.paused = true;
-    EXPECT_EQ(R_GlideToward(entity, goal).origin.x, 10);
+    EXPECT_EQ(R_EntityTransformLerped(entity, goal).origin.x, 10);
 }
 
 TEST_F(Scene, PosesAreAlwaysTheModelsOwn) {
@@ -240,7 +240,7 @@ TEST_F(Scene, DrawCallsDoNotGrowWithTheSurfaces) {
     Show(map);
     const int64_t before = Batch_DrawCallCount();
     Draw();
-    EXPECT_GT(scene_stats.world_polys, 200);
+    EXPECT_GT(stat_world_polys, 200);
     EXPECT_LT(Batch_DrawCallCount() - before, 10);
 }
 

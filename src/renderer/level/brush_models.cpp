@@ -22,16 +22,16 @@ constexpr float FACING_EPSILON = 0.01f;
 using SurfaceList = std::vector<const Surface*>;
 
 struct LeafMarks {
-    const BspLeaf* seen_from = nullptr; // null when they must be made again
+    const BspLeaf* view_leaf_previous = nullptr; // null when they must be made again
     int vis_frame_number = 0;
     std::vector<const BspLeaf*> leaves;
 };
 
 struct WorldChains {
-    SurfaceList ordinary, sky, liquids, mirrors;
+    SurfaceList ordinary, sky_chain, liquid_chain, mirror_chain;
 
     void Clear() {
-        for (SurfaceList* chain : {&ordinary, &sky, &liquids, &mirrors})
+        for (SurfaceList* chain : {&ordinary, &sky_chain, &liquid_chain, &mirror_chain})
             chain->clear();
     }
 };
@@ -63,7 +63,7 @@ public:
 void Light(Surface& surface) {
     if (gl_wireonly.IsOn())
         return;
-    scene_stats.world_polys++;
+    stat_world_polys++;
     R_RefreshSurfaceLightmap(surface);
 }
 
@@ -71,10 +71,10 @@ void ChainSurface(Surface& surface, Mirrors mirrors) {
     if (gl_wireonly.IsOn()) {
         chains.ordinary.push_back(&surface);
     } else if (surface.flags & SURFACE_MIRROR && mirrors == Mirrors::LeftOpen) {
-        chains.mirrors.push_back(&surface);
+        chains.mirror_chain.push_back(&surface);
     } else {
-        SurfaceList& chain = surface.flags & SURFACE_SKY         ? chains.sky
-                             : surface.flags & SURFACE_TURBULENT ? chains.liquids
+        SurfaceList& chain = surface.flags & SURFACE_SKY         ? chains.sky_chain
+                             : surface.flags & SURFACE_TURBULENT ? chains.liquid_chain
                                                                  : chains.ordinary;
         chain.push_back(&surface);
         Light(surface);
@@ -105,10 +105,10 @@ void R_WalkWorldNode(BspCell& cell, Mirrors mirrors) {
 
 // The edges that gl_wireframe, gl_wireonly and gl_showpolys ask for.
 void DrawWires(const SurfaceList& surfaces) {
-    if (gl_wireframe.IsOn())
-        R_DrawOutlines(surfaces, HiddenEdges::Show);
-    else if (gl_wireonly.IsOn() || gl_showpolys.IsOn())
-        R_DrawOutlines(surfaces, HiddenEdges::Omit);
+    if (!gl_wireframe.IsOn() && !gl_wireonly.IsOn() && !gl_showpolys.IsOn())
+        return;
+    for (const Surface* surface : surfaces)
+        R_DrawOutlinePoly(*surface, gl_wireframe.IsOn() ? HiddenEdges::Show : HiddenEdges::Omit);
 }
 
 bool IsOutsideView(const ClientEntity& entity) {
@@ -133,14 +133,14 @@ void CollectFacingSurfaces(const ClientEntity& entity) {
 } // namespace
 
 void R_ForgetVisibleLeaves() {
-    marks.seen_from = nullptr;
+    marks.view_leaf_previous = nullptr;
     marks.leaves.clear();
 }
 
 void R_MarkVisibleLeaves() {
-    if (marks.seen_from == view_leaf && !r_novis.IsOn())
+    if (marks.view_leaf_previous == view_leaf && !r_novis.IsOn())
         return;
-    marks.seen_from = r_novis.IsOn() ? nullptr : view_leaf;
+    marks.view_leaf_previous = r_novis.IsOn() ? nullptr : view_leaf;
     marks.vis_frame_number++;
     marks.leaves.clear();
 
@@ -167,12 +167,12 @@ DeferredSurfaces R_DrawWorldModel(Mirrors mirrors) {
         R_UploadLightmaps();
         R_DrawWorldSurfaces(chains.ordinary);
     }
-    for (const SurfaceList* chain : {&chains.ordinary, &chains.sky, &chains.liquids})
+    for (const SurfaceList* chain : {&chains.ordinary, &chains.sky_chain, &chains.liquid_chain})
         DrawWires(*chain);
     if (gl_wireframe.IsOn())
-        DrawWires(chains.mirrors);
-    R_DrawSky(chains.sky);
-    return {chains.liquids, chains.mirrors};
+        DrawWires(chains.mirror_chain);
+    R_DrawSky(chains.sky_chain);
+    return {chains.liquid_chain, chains.mirror_chain};
 }
 
 void R_DrawBrushEntity(const ClientEntity& entity) {

@@ -150,6 +150,11 @@ void AllocBlock(Surface& surface) {
     Host_Error("AllocBlock: full, %i unable to find room for %i by %i lightmap", MAX_LIGHTMAP_BLOCKS, width, height);
 }
 
+void R_PlaceSurfaceLightmap(Surface& surface) {
+    AllocBlock(surface);
+    R_BuildColoredLightmap(surface);
+}
+
 PolyVertex VertexOf(const Surface& surface, Vec3 corner) {
     const TexInfo& texinfo = *surface.texinfo;
     const float s = texinfo.axes[0].At(corner), t = texinfo.axes[1].At(corner);
@@ -203,8 +208,7 @@ void PrepareSurfaces(std::span<Surface> surfaces) {
         Surface& surface = surfaces[i];
         if (!HasLightmap(surface))
             continue;
-        AllocBlock(surface);
-        R_BuildColoredLightmap(surface);
+        R_PlaceSurfaceLightmap(surface);
         R_BuildSurfacePolygon(surface, polys[i], spare_vertices.first(surface.corners.size()));
         spare_vertices = spare_vertices.subspan(surface.corners.size());
     }

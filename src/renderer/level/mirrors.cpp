@@ -20,13 +20,13 @@ class ReflectedCamera {
 public:
     explicit ReflectedCamera(const Plane& plane) {
         view_def = R_ReflectedView(real_view, plane);
-        R_PlaceCamera();
+        R_PrepareViewFrame();
     }
     ReflectedCamera(const ReflectedCamera&) = delete;
     ReflectedCamera& operator=(const ReflectedCamera&) = delete;
     ~ReflectedCamera() {
         view_def = real_view;
-        R_PlaceCamera();
+        R_PrepareViewFrame();
     }
 
 private:

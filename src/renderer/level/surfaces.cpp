@@ -204,14 +204,12 @@ void R_DrawEntitySurfaces(std::span<const Surface* const> surfaces, int entity_f
     DrawOpaqueQueue();
 }
 
-void R_DrawOutlines(std::span<const Surface* const> surfaces, HiddenEdges hidden_edges) {
+void R_DrawOutlinePoly(const Surface& surface, HiddenEdges hidden_edges) {
     const DrawState state{.blend = BLEND_OFF, .depth_test = hidden_edges == HiddenEdges::Omit};
-    for (const Surface* surface : surfaces) {
-        for (const SurfacePoly* poly = surface->polys; poly; poly = poly->next) {
-            Batch_Begin(Primitive::LineLoop, state);
-            for (const PolyVertex& vertex : poly->vertices)
-                Batch_Vertex(vertex.position);
-            Batch_End();
-        }
+    for (const SurfacePoly* poly = surface.polys; poly; poly = poly->next) {
+        Batch_Begin(Primitive::LineLoop, state);
+        for (const PolyVertex& vertex : poly->vertices)
+            Batch_Vertex(vertex.position);
+        Batch_End();
     }
 }

@@ -13,4 +13,4 @@ void R_DrawWorldSurfaces(std::span<const Surface* const> surfaces);
 void R_DrawEntitySurfaces(std::span<const Surface* const> surfaces, int entity_frame, float alpha);
 
 enum class HiddenEdges { Omit, Show };
-void R_DrawOutlines(std::span<const Surface* const> surfaces, HiddenEdges hidden_edges);
+void R_DrawOutlinePoly(const Surface& surface, HiddenEdges hidden_edges);

@@ -208,7 +208,7 @@ Placement Place(ClientEntity& entity, AliasRole role) {
     Placement goal{entity.origin, entity.angles};
     if (&entity == &CL_ViewEntity())
         goal.angles[PITCH] *= OWN_PITCH_SHARE;
-    return role == AliasRole::Weapon && entity.effects3 != LOOK_TRAILING ? goal : R_GlideToward(entity, goal);
+    return role == AliasRole::Weapon && entity.effects3 != LOOK_TRAILING ? goal : R_EntityTransformLerped(entity, goal);
 }
 
 void BlowBubbles(const ClientEntity& entity) {
@@ -220,7 +220,7 @@ void BlowBubbles(const ClientEntity& entity) {
 void DrawFigure(ClientEntity& entity, AliasRole role) {
     Model& model = *entity.model;
     const AliasHeader& header = Mod_Extradata(model);
-    scene_stats.entity_polys += header.triangle_count;
+    stat_entity_polys += header.triangle_count;
     const Figure figure{entity, header, Place(entity, role), R_BlendPoses(entity, header)};
     if (figure.IsMd2()) {
         R_DrawMd2FrameLerp(figure);

@@ -46,7 +46,7 @@ int CurrentPose(const AliasFrame& frame) {
 
 } // namespace
 
-Placement R_GlideToward(ClientEntity& entity, Placement goal) {
+Placement R_EntityTransformLerped(ClientEntity& entity, Placement goal) {
     const float moved = Advance(entity.lerp_move, goal.origin);
     const float turned = Advance(entity.lerp_turn, goal.angles);
     Vec3 angles = entity.lerp_turn.from;

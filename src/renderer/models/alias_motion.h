@@ -12,7 +12,7 @@ struct Placement {
 };
 
 // Glides to each new origin and each new set of angles in a tenth of a second.
-Placement R_GlideToward(ClientEntity& entity, Placement goal);
+Placement R_EntityTransformLerped(ClientEntity& entity, Placement goal);
 
 struct PoseBlend {
     int from = 0, to = 0;
