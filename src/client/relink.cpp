@@ -90,26 +90,26 @@ void Glare(Vec3 origin, int size) {
 
 void ShowEffectBits(ClientEntity& entity, int number) {
     const Vec3 raised = entity.origin + ABOVE_ORIGIN;
-    if (entity.effects & EFFECT_MUZZLE_FLASH) {
+    if (entity.effects & EF_MUZZLE) {
         const Vec3 muzzle = raised + Math_AnglesToVectors(entity.angles).forward * MUZZLE_DISTANCE;
         Shine(number, muzzle, MUZZLE_RADIUS, FLASH_SECONDS).minimum_light = 1;
         Glare(muzzle, LARGE_FLARE);
     }
-    if (entity.effects & EFFECT_BRIGHT_LIGHT) {
+    if (entity.effects & EF_BRIGHT) {
         Shine(number, raised, BRIGHT_RADIUS, GLOW_SECONDS, WHITE);
         Glare(raised, BRIGHT_FLARE);
     }
-    if (entity.effects & EFFECT_DIM_LIGHT) {
+    if (entity.effects & EF_DIM) {
         Shine(number, raised, DIM_RADIUS + static_cast<float>(Com_Random() & FLICKER_MASK), GLOW_SECONDS, WHITE);
         Glare(raised, Com_Random() & FLICKER_MASK);
     }
-    if (entity.effects & EFFECT_AURA)
+    if (entity.effects & EF_AURA)
         R_FxAuraYellow(entity);
-    if (entity.effects & EFFECT_BLUE_FLAME)
+    if (entity.effects & EF_BLUEFLAME)
         R_FxFlameBlue(entity, FlameSeat::Low);
-    if (entity.effects & EFFECT_FIRE_TRAIL)
+    if (entity.effects & EF_FIRETRAIL)
         R_FxTrailFire(entity);
-    if (entity.effects & EFFECT_FLAME_JET)
+    if (entity.effects & EF_FLAMEJET)
         R_FxFlameJet(entity);
     if (mod_predator.IsOn())
         Glare(entity.origin, LARGE_FLARE);
@@ -127,20 +127,20 @@ void LeaveTrail(ClientEntity& entity, int number, Vec3 earlier) {
     const Vec3 previous = entity.trail_point;
     const unsigned flags = entity.model->flags;
     const auto shine = [&](Vec3 color) { Shine(number, entity.origin, TRAIL_LIGHT_RADIUS, FLASH_SECONDS, color); };
-    if (flags & MODEL_TRAIL_MISSILE) {
+    if (flags & MF_MISSILETRAIL) {
         R_FxTrailMissile(entity);
         shine(DEFAULT_LIGHT_COLOR);
-    } else if (flags & MODEL_TRAIL_GRENADE) {
+    } else if (flags & MF_GRENADETRAIL) {
         R_FxTrailGrenade(previous, entity.origin, entity);
-    } else if (flags & (MODEL_TRAIL_BLOOD | MODEL_TRAIL_BLOOD_THIN)) {
+    } else if (flags & (MF_BLOODTRAIL | MF_BLOODTRAIL2)) {
         R_FxTrailBlood(previous, entity);
-    } else if (flags & MODEL_TRAIL_TRACER_FORWARD) {
+    } else if (flags & MF_TRACERFORWARD) {
         R_FxTrailTracerForward(earlier, entity.origin, entity, TRACER_FORWARD_COLOR);
         shine({0.42f, 0.42f, 0.06f});
-    } else if (flags & MODEL_TRAIL_TRACER_SIDEWAYS) {
+    } else if (flags & MF_TRACERSIDEWAYS) {
         R_FxTrailTracerSideways(previous, entity.origin, entity, TRACER_SIDEWAYS_COLOR);
         shine({0.88f, 0.58f, 0.31f});
-    } else if (flags & MODEL_TRAIL_TRACER_PURPLE) {
+    } else if (flags & MF_TRACERPURPLE) {
         R_FxTrailTracerPurple(previous, entity);
         shine({0.73f, 0.45f, 0.62f});
     }
@@ -163,7 +163,7 @@ void Relink(ClientEntity& entity, int number, float fraction) {
     const Vec3 earlier = std::exchange(entity.trail_point, entity.origin);
     Interpolate(entity, fraction);
     ShowEffectBits(entity, number);
-    if (entity.model->flags & MODEL_ROTATE)
+    if (entity.model->flags & MF_SPIN)
         Spin(entity);
     LeaveTrail(entity, number, earlier);
     R_ExtendedEntityEffects(entity);

@@ -38,10 +38,6 @@ void Play(const char* sound, Vec3 point) {
     S_PlaySoundAt(-1, 0, S_RegisterSound(sound), point);
 }
 
-void Ricochet(Vec3 point) {
-    Play(Com_Chance(4, 5) ? TINK_SOUND : OneOf(RICOCHET_SOUNDS), point);
-}
-
 // The light and the noise of an explosion.
 void Detonate(Vec3 point, Flash flash) {
     CL_NewDynamicLight(0) = {.origin = point,
@@ -66,7 +62,7 @@ void SpikeHit(Vec3 point) {
         R_FxFocusFlash(point);
     if (Com_Chance(4))
         R_FxImpactDebris(point);
-    Ricochet(point);
+    CL_PlayRicochet(point);
 }
 
 void SuperSpikeHit(Vec3 point) {
@@ -76,7 +72,7 @@ void SuperSpikeHit(Vec3 point) {
     R_GlowBurst(point, 32, 100, 1, GlowKind::Spark);
     if (Com_Chance(5))
         R_FxFocusBurst(point);
-    Ricochet(point);
+    CL_PlayRicochet(point);
 }
 
 void BulletHit(Vec3 point) {
@@ -212,6 +208,10 @@ void R_ReadParticleMessage() {
     const Vec3 direction = EachAxis([] { return static_cast<float>(InMsg_Char()) * SPRAY_DIRECTION_UNIT; });
     const int count = InMsg_Byte(), color = InMsg_Byte();
     R_FxImpactSpray(origin, direction, color, count);
+}
+
+void CL_PlayRicochet(Vec3 point) {
+    Play(Com_Chance(4, 5) ? TINK_SOUND : OneOf(RICOCHET_SOUNDS), point);
 }
 
 void CL_ClearEffects() {

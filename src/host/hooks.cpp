@@ -8,9 +8,8 @@
 #include "client/screen.h"
 #include "client/tint.h"
 #include "core/hooks.h"
-#include "effects/emitters.h"
-#include "effects/flares.h"
 #include "effects/generators.h"
+#include "effects/temp_entities.h"
 #include "renderer/flat/draw.h"
 #include "renderer/hooks.h"
 #include "renderer/level/sky.h"
@@ -55,16 +54,11 @@ void ConnectServerToLocalClient() {
         SCR_LeaveLoadingScreen();
         CL_CloseConnection();
     };
-    server_hooks.clear_effects = [] {
-        CL_ClearStaticFX();
-        Flare_ClearAll();
-    };
+    server_hooks.clear_effects = CL_ClearEffects;
     server_hooks.play_sound = [](int entity, int channel, int index, Vec3 origin, float volume, float attenuation) {
         S_PlaySoundAt(entity, channel, cl.precached_sounds[static_cast<size_t>(index)], origin, volume, attenuation);
     };
-    server_hooks.play_impact_sound = [](std::string_view name, Vec3 origin) {
-        S_PlaySoundAt(-1, 0, S_RegisterSound(name), origin);
-    };
+    server_hooks.ricochet = CL_PlayRicochet;
     server_hooks.impact_spray = [](Vec3 point, Vec3 direction, int color, int count) {
         R_FxImpactSpray(point, direction, color, count);
     };

@@ -16,14 +16,14 @@ enum class AliasFormat { None, Mdl, Md2 };
 
 // The flags of a model's file. The first trail that is set is the one left.
 enum ModelFlag : unsigned {
-    MODEL_TRAIL_MISSILE = 0x1,
-    MODEL_TRAIL_GRENADE = 0x2,
-    MODEL_TRAIL_BLOOD = 0x4,
-    MODEL_ROTATE = 0x8,
-    MODEL_TRAIL_TRACER_FORWARD = 0x10,
-    MODEL_TRAIL_BLOOD_THIN = 0x20,
-    MODEL_TRAIL_TRACER_SIDEWAYS = 0x40,
-    MODEL_TRAIL_TRACER_PURPLE = 0x80,
+    MF_MISSILETRAIL = 0x1,
+    MF_GRENADETRAIL = 0x2,
+    MF_BLOODTRAIL = 0x4,
+    MF_SPIN = 0x8,
+    MF_TRACERFORWARD = 0x10,
+    MF_BLOODTRAIL2 = 0x20,
+    MF_TRACERSIDEWAYS = 0x40,
+    MF_TRACERPURPLE = 0x80,
 };
 
 struct Model {

@@ -9,14 +9,14 @@
 struct ServerHooks {
     // A level is about to be loaded: its loading pictures are shown, and the centre print is cleared.
     void (*begin_loading)(std::string_view level_name) = [](std::string_view) {};
-    // The last level's memory has been freed: its emitters and flares go too.
+    // The last level's memory has been freed: its beams, emitters and flares go too.
     void (*clear_effects)() = [] {};
     void (*close_connection)() = [] {};
 
     // The client's sound of that precache index; volume 0 to 1.
     void (*play_sound)(int entity, int channel, int sound_index, Vec3 origin, float volume,
                        float attenuation) = [](int, int, int, Vec3, float, float) {};
-    void (*play_impact_sound)(std::string_view name, Vec3 origin) = [](std::string_view, Vec3) {};
+    void (*ricochet)(Vec3 origin) = [](Vec3) {};
     void (*center_print)(std::string_view text) = [](std::string_view) {};
     void (*impact_spray)(Vec3 origin, Vec3 direction, int color, int count) = [](Vec3, Vec3, int, int) {};
     void (*dust_puff)(Vec3 origin) = [](Vec3) {};

@@ -2,7 +2,6 @@
 #include "server/slide_move.h"
 
 #include "core/error.h"
-#include "core/random.h"
 #include "server/collision.h"
 #include "server/cvars.h"
 #include "server/game_calls.h"
@@ -30,17 +29,11 @@ bool RaisesDust(const EdictFields& mover, const EdictFields& other) {
     return std::trunc(std::trunc(sum(mover.velocity)) + sum(other.velocity)) > 0;
 }
 
-const char* PickSpikeSound() {
-    constexpr const char* RICOCHETS[] = {"weapons/ric3.wav", "weapons/ric1.wav", "weapons/ric2.wav",
-                                         "weapons/ric3.wav"};
-    return Com_Random() % 5 != 0 ? "weapons/tink1.wav" : RICOCHETS[Com_Random() & 3];
-}
-
 void ShowImpact(const EdictFields& mover, const EdictFields& other) {
     for (const Vec3 point : {(mover.origin + other.origin) * 0.5f, mover.origin, other.origin})
         server_hooks.dust_puff(point);
     if (mover.classname == "spike")
-        server_hooks.play_impact_sound(PickSpikeSound(), mover.origin);
+        server_hooks.ricochet(mover.origin);
 }
 
 void Touch(const edict& self, const edict& other) {

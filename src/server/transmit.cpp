@@ -131,7 +131,7 @@ void Animate(edict& entity, float highest) {
 
 void EndFrameEntities() {
     for (edict& entity : ED_InUse(1)) {
-        entity.fields.effects.Clear(EFFECT_MUZZLE_FLASH);
+        entity.fields.effects.Clear(EF_MUZZLE);
         if (ED_GetExtra(entity, ExtraField::FadeMode) == FADE_OUT_MODE && ED_HasExtraField(ExtraField::Alpha))
             Fade(entity);
         if (const float highest = ED_GetExtra(entity, ExtraField::Autoanimagic); highest != 0)

@@ -133,13 +133,13 @@ enum Stat {
 enum ItemBit : unsigned { ITEM_INVISIBILITY = 0x80000 };
 
 enum EntityEffect {
-    EFFECT_AURA = 0x1,
-    EFFECT_MUZZLE_FLASH = 0x2,
-    EFFECT_BRIGHT_LIGHT = 0x4,
-    EFFECT_DIM_LIGHT = 0x8,
-    EFFECT_BLUE_FLAME = 0x20,
-    EFFECT_FIRE_TRAIL = 0x40,
-    EFFECT_FLAME_JET = 0x80,
+    EF_AURA = 0x1,
+    EF_MUZZLE = 0x2,
+    EF_BRIGHT = 0x4,
+    EF_DIM = 0x8,
+    EF_BLUEFLAME = 0x20,
+    EF_FIRETRAIL = 0x40,
+    EF_FLAMEJET = 0x80,
 };
 
 enum TempEntityType {

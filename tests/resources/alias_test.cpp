@@ -17,7 +17,7 @@ TEST_F(Alias, AnMdlLoadsFromBytesLaidOutByHand) {
     Model& model = Load("progs/a.mdl", HandMdl());
     EXPECT_EQ(model.mins, (Vec3{-10, 0, 4}));
     EXPECT_EQ(model.maxs, (Vec3{0, 20, 8}));
-    EXPECT_EQ(model.flags, MODEL_ROTATE);
+    EXPECT_EQ(model.flags, MF_SPIN);
 
     const AliasHeader& data = Mod_Extradata(model);
     ASSERT_EQ(data.frames.size(), 2);

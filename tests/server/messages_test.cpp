@@ -150,13 +150,13 @@ TEST_F(Messages, EntitiesFadeAndAnimateAtTheEndOfATick) {
     ED_SetExtra(fading, ExtraField::FadeMode, 23);
     ED_SetExtra(animated, ExtraField::Autoanimagic, 5);
     ED_SetExtra(animated, ExtraField::AutoanimagicLowframe, 3);
-    animated.fields.effects.Set(EFFECT_MUZZLE_FLASH | EFFECT_DIM_LIGHT);
+    animated.fields.effects.Set(EF_MUZZLE | EF_DIM);
 
     for (const float frame : {5.0f, 4.0f, 3.0f, 5.0f}) {
         Tick();
         EXPECT_EQ(animated.fields.frame, frame);
     }
-    EXPECT_EQ(animated.fields.effects.Bits(), EFFECT_DIM_LIGHT);
+    EXPECT_EQ(animated.fields.effects.Bits(), EF_DIM);
     Tick(90);
     EXPECT_FALSE(fading.free);
     Tick(10);

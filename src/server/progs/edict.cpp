@@ -19,7 +19,7 @@ struct Rest {
 constexpr Rest USUAL_REST{2, 0.5};
 constexpr Rest SHORT_REST{32, 0.05};
 
-constexpr int EFFECT_EXPENDABLE = 0x10;
+constexpr int EF_EXPENDABLE = 0x10;
 
 bool HasRested(const edict& entity, Rest rest) {
     return entity.free && (entity.free_time < rest.needless_before || sv_state.time - entity.free_time > rest.seconds);
@@ -27,7 +27,7 @@ bool HasRested(const edict& entity, Rest rest) {
 
 bool IsUnlitFlyer(const edict& entity) {
     const auto move_type = entity.fields.move_type;
-    return !entity.fields.effects.Has(EFFECT_DIM_LIGHT) &&
+    return !entity.fields.effects.Has(EF_DIM) &&
            (move_type == MoveType::Fly || move_type == MoveType::FlyMissile || move_type == MoveType::Bounce ||
             move_type == MoveType::TossWithoutGravity);
 }
@@ -48,7 +48,7 @@ edict& ChooseRecord() {
         return sv_edicts[sv_edicts.count++];
     if (edict* rested = FirstAfterPlayers([](const edict& e) { return HasRested(e, SHORT_REST); }))
         return *rested;
-    if (edict* expendable = FirstAfterPlayers([](const edict& e) { return e.fields.effects.Has(EFFECT_EXPENDABLE); }))
+    if (edict* expendable = FirstAfterPlayers([](const edict& e) { return e.fields.effects.Has(EF_EXPENDABLE); }))
         return *expendable;
     if (edict* flyer = FirstAfterPlayers(IsUnlitFlyer)) {
         Con_DevWrite("Fly entity removed by engine, MAX_EDICTS error\n");

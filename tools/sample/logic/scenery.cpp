@@ -60,7 +60,7 @@ void DefineScenery(Program& program) {
     });
     program.Define("misc_wisp", [] {
         self[move_type] = MoveType::Noclip;
-        self[effects] = EFFECT_DIM_LIGHT;
+        self[effects] = EF_DIM;
         self[orbit_center] = self[origin];
         TakeModel(MODEL_WISP);
         Drift();

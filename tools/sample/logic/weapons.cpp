@@ -109,7 +109,7 @@ void Shoot(const Weapon& kind) {
     self[ready_time] = now + kind.reload_seconds;
     self[weapon_frame] = WEAPON_FIRE.first;
     self[punch_angle].X() = RECOIL_PITCH;
-    self[effects] |= EFFECT_MUZZLE_FLASH;
+    self[effects] |= EF_MUZZLE;
     PlaySound(self, Channel::Weapon, kind.sound);
     AnglesToVectors(self[view_angle]);
     kind.fire();
