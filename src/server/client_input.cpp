@@ -14,7 +14,7 @@ constexpr std::string_view CLIENT_COMMANDS[] = {"status",   "god",  "notarget", 
                                                 "say_team", "tell", "color",    "kill", "pause", "spawn",  "begin",
                                                 "prespawn", "kick", "ping",     "give", "ban"};
 
-void ReadMove(ClientSlot& slot) {
+void SV_ReadMoveMessage(ClientSlot& slot) {
     EdictFields& fields = slot.player->fields;
     const float sent_after = InMsg_Float();
     const auto read_angle = impaim.IsOn() ? InMsg_Float : InMsg_Angle;
@@ -61,7 +61,7 @@ bool ParseMessage(ClientSlot& slot) {
         case -1: return true;
         case clc_nop: Sys_ConsoleWrite("clc_nop\n"); break;
         case clc_disconnect: return false;
-        case clc_movement: ReadMove(slot); break;
+        case clc_movement: SV_ReadMoveMessage(slot); break;
         case clc_stringcommand: RunStringCommand(slot, InMsg_String()); break;
         default: Sys_ConsoleWrite("SV_ReadClientMessage: unknown command char, val %d\n", command); return false;
         }
@@ -69,7 +69,7 @@ bool ParseMessage(ClientSlot& slot) {
     return false;
 }
 
-bool ReadMessages(ClientSlot& slot) {
+bool SV_ReadClientMessage(ClientSlot& slot) {
     for (;;) {
         const NetResult result = NET_GetMessage(slot.socket);
         if (result == NetResult::Nothing)
@@ -90,7 +90,7 @@ void SV_ServiceClients() {
         if (!slot.active)
             continue;
         const ServedClient served(slot);
-        if (!ReadMessages(slot)) {
+        if (!SV_ReadClientMessage(slot)) {
             if (slot.active)
                 SV_RemoveClient(false);
         } else if (!slot.spawned) {

@@ -24,7 +24,7 @@ void PutNames(sizebuf& out, const PrecacheList& list) {
     SZ_PutString(out, "");
 }
 
-void PrepareClientSlot(ClientSlot& slot, zsocket& socket) {
+void SV_PrepareClientSlot(ClientSlot& slot, zsocket& socket) {
     Con_DevWrite("Client %s connected\n", socket.address_text.c_str());
     const SpawnParameters loaded = slot.spawn_parameters;
     slot = {};
@@ -100,7 +100,7 @@ void Host_CheckForNewClients() {
             std::find_if(slots.begin(), slots.end(), [](const ClientSlot& slot) { return !slot.active; });
         if (unused == slots.end())
             Sys_Fatal("Host_CheckForNewClients: no free clients");
-        PrepareClientSlot(*unused, *socket);
+        SV_PrepareClientSlot(*unused, *socket);
     }
 }
 

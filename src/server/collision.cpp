@@ -25,7 +25,7 @@ struct SectorNode {
 std::array<SectorNode, (2 << SECTOR_DEPTH) - 1> sector_nodes;
 size_t sector_node_count = 0;
 
-SectorNode& BuildSectorTree(int depth, Vec3 mins, Vec3 maxs) {
+SectorNode& SV_BuildSectorTree(int depth, Vec3 mins, Vec3 maxs) {
     SectorNode& node = sector_nodes[sector_node_count++] = {};
     Link_MakeEmpty(node.trigger_list);
     Link_MakeEmpty(node.solid_list);
@@ -36,7 +36,8 @@ SectorNode& BuildSectorTree(int depth, Vec3 mins, Vec3 maxs) {
     node.dist = (mins[node.axis] + maxs[node.axis]) / 2;
     Vec3 upper_mins = mins, lower_maxs = maxs;
     upper_mins[node.axis] = lower_maxs[node.axis] = node.dist;
-    node.children = {&BuildSectorTree(depth + 1, upper_mins, maxs), &BuildSectorTree(depth + 1, mins, lower_maxs)};
+    node.children = {&SV_BuildSectorTree(depth + 1, upper_mins, maxs),
+                     &SV_BuildSectorTree(depth + 1, mins, lower_maxs)};
     return node;
 }
 
@@ -66,12 +67,12 @@ void SetAbsoluteBox(EdictFields& fields) {
     }
 }
 
-void CollectLeafs(edict& entity, const BspCell* cell) {
+void SV_CollectLeafs(edict& entity, const BspCell* cell) {
     while (!cell->IsLeaf()) {
         const BspNode& node = cell->AsNode();
         const int sides = BoxOnNodeSide(entity.fields.abs_min, entity.fields.abs_max, *node.plane);
         if (sides == SIDE_BOTH)
-            CollectLeafs(entity, node.children[0]);
+            SV_CollectLeafs(entity, node.children[0]);
         cell = node.children[sides != SIDE_FRONT];
     }
     if (cell->contents != CONTENTS_SOLID && entity.leaf_count < MAX_ENTITY_LEAVES) {
@@ -98,7 +99,7 @@ void FireTouchesFrom(edict& entity, ListLink* link, const ListLink& head) {
     }
 }
 
-void FireTouches(edict& entity, SectorNode& node) {
+void SV_FireTouches(edict& entity, SectorNode& node) {
     ListLink* link = node.trigger_list.next;
     while (link != &node.trigger_list && !TouchesTrigger(entity, ED_FromAreaLink(*link)))
         link = link->next;
@@ -108,9 +109,9 @@ void FireTouches(edict& entity, SectorNode& node) {
     if (node.IsLeaf())
         return;
     if (entity.fields.abs_max[node.axis] > node.dist)
-        FireTouches(entity, *node.children[0]);
+        SV_FireTouches(entity, *node.children[0]);
     if (entity.fields.abs_min[node.axis] < node.dist)
-        FireTouches(entity, *node.children[1]);
+        SV_FireTouches(entity, *node.children[1]);
 }
 
 // A brush model has a hull for each of four sizes of box.
@@ -128,7 +129,7 @@ struct PlacedHull {
     Vec3 offset; // from the hull's coordinates to the moving box's origin
 };
 
-PlacedHull EntityHull(const EdictFields& fields, Vec3 mins, Vec3 maxs) {
+PlacedHull SV_EntityHull(const EdictFields& fields, Vec3 mins, Vec3 maxs) {
     if (fields.solid != Solid::Brush)
         return {SV_BoxHull(fields.mins - maxs, fields.maxs - mins), fields.origin};
 
@@ -153,8 +154,8 @@ TraceResult TraceTurnedHull(const Hull& hull, Vec3 angles, Vec3 start, Vec3 end)
     return trace;
 }
 
-TraceResult TraceAgainst(edict& entity, Vec3 start, Vec3 mins, Vec3 maxs, Vec3 end) {
-    const auto [hull, offset] = EntityHull(entity.fields, mins, maxs);
+TraceResult SV_TraceAgainst(edict& entity, Vec3 start, Vec3 mins, Vec3 maxs, Vec3 end) {
+    const auto [hull, offset] = SV_EntityHull(entity.fields, mins, maxs);
     TraceResult trace = IsTurnedBrush(entity.fields)
                             ? TraceTurnedHull(hull, entity.fields.angles, start - offset, end - offset)
                             : SV_TraceHull(hull, start - offset, end - offset);
@@ -194,15 +195,15 @@ bool MayHit(const SweepRequest& request, const edict& entity) {
 
 void KeepIfNearer(SweepRequest& request, edict& entity) {
     const bool monster = entity.fields.flags.Has(FLAG_MONSTER);
-    TraceResult trace = TraceAgainst(entity, request.start, monster ? request.missile_mins : request.mins,
-                                     monster ? request.missile_maxs : request.maxs, request.end);
+    TraceResult trace = SV_TraceAgainst(entity, request.start, monster ? request.missile_mins : request.mins,
+                                        monster ? request.missile_maxs : request.maxs, request.end);
     if (trace.all_solid || trace.start_solid || trace.fraction < request.trace.fraction) {
         trace.start_solid |= request.trace.start_solid;
         request.trace = trace;
     }
 }
 
-void TraceLinks(const SectorNode& node, SweepRequest& request) {
+void SV_TraceLinks(const SectorNode& node, SweepRequest& request) {
     for (ListLink* link = node.solid_list.next; link != &node.solid_list; link = link->next) {
         if (request.trace.all_solid)
             return;
@@ -212,16 +213,16 @@ void TraceLinks(const SectorNode& node, SweepRequest& request) {
     if (node.IsLeaf())
         return;
     if (request.box_mins[node.axis] < node.dist)
-        TraceLinks(*node.children[1], request);
+        SV_TraceLinks(*node.children[1], request);
     if (request.box_maxs[node.axis] > node.dist)
-        TraceLinks(*node.children[0], request);
+        SV_TraceLinks(*node.children[0], request);
 }
 
 } // namespace
 
 void SV_ResetWorld() {
     sector_node_count = 0;
-    BuildSectorTree(0, sv_state.world_model->mins, sv_state.world_model->maxs);
+    SV_BuildSectorTree(0, sv_state.world_model->mins, sv_state.world_model->maxs);
 }
 
 void SV_AttachEdict(edict& entity, Touches touches) {
@@ -233,14 +234,14 @@ void SV_AttachEdict(edict& entity, Touches touches) {
     SetAbsoluteBox(fields);
     entity.leaf_count = 0;
     if (fields.model_index != 0)
-        CollectLeafs(entity, sv_state.world_model->brush.root);
+        SV_CollectLeafs(entity, sv_state.world_model->brush.root);
     if (fields.solid == Solid::Not)
         return;
 
     SectorNode& node = SectorAround(fields.abs_min, fields.abs_max);
     Link_PutBefore(entity.area_link, fields.solid == Solid::Trigger ? node.trigger_list : node.solid_list);
     if (touches == Touches::Fire)
-        FireTouches(entity, sector_nodes[0]);
+        SV_FireTouches(entity, sector_nodes[0]);
 }
 
 void SV_DetachEdict(edict& entity) {
@@ -261,9 +262,9 @@ TraceResult SV_SweepBox(Vec3 start, Vec3 mins, Vec3 maxs, Vec3 end, SweepType ty
         .box_maxs = Max(start, end) + (maxs + margin) + Splat(SWEEP_MARGIN),
         .type = type,
         .pass_entity = pass_entity,
-        .trace = TraceAgainst(sv_edicts[0], start, mins, maxs, end),
+        .trace = SV_TraceAgainst(sv_edicts[0], start, mins, maxs, end),
     };
-    TraceLinks(sector_nodes[0], request);
+    SV_TraceLinks(sector_nodes[0], request);
     return request.trace;
 }
 

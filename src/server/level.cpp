@@ -24,7 +24,7 @@ constexpr double LEVEL_START_TIME = 1;
 constexpr int SETTLE_FRAMES = 2;
 constexpr double SETTLE_FRAME_SECONDS = 0.1;
 
-void AskReconnect() {
+void SV_AskReconnect() {
     constexpr std::string_view RECONNECT = "reconnect\n";
     MessageBuffer<128> message;
     SZ_PutByte(message, svc_stufftext);
@@ -151,7 +151,7 @@ void SpawnServer(std::string_view level_name) {
     Con_DevWrite("SpawnServer: %s\n", name.c_str());
     sv_persist.change_level_issued = false;
     if (sv_state.active)
-        AskReconnect();
+        SV_AskReconnect();
     SettleRules();
 
     try {

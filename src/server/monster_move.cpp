@@ -87,7 +87,7 @@ bool TryWalkingStep(edict& entity, Vec3 move) {
 }
 
 // True when the way is free, even if the entity must turn further before it takes the step.
-bool StepTowardYaw(edict& entity, float yaw, float distance) {
+bool SV_StepTowardYaw(edict& entity, float yaw, float distance) {
     EdictFields& fields = entity.fields;
     fields.yaw_goal = yaw;
     SV_TurnTowardIdealYaw(entity);
@@ -112,11 +112,11 @@ float DiagonalToward(Vec3 offset) {
     return offset.y > 0 ? 135 : 215;
 }
 
-void PickChaseDirection(edict& entity, const edict& goal, float distance) {
+void SV_PickChaseDirection(edict& entity, const edict& goal, float distance) {
     const float old = Math_WrapAngle(std::trunc(entity.fields.yaw_goal / DIRECTION_STEP) * DIRECTION_STEP);
     const float turnaround = Math_WrapAngle(old - 180);
     const auto advances = [&](float yaw) {
-        return yaw != NO_DIRECTION && yaw != turnaround && StepTowardYaw(entity, yaw, distance);
+        return yaw != NO_DIRECTION && yaw != turnaround && SV_StepTowardYaw(entity, yaw, distance);
     };
 
     const Vec3 offset = goal.fields.origin - entity.fields.origin;
@@ -134,7 +134,7 @@ void PickChaseDirection(edict& entity, const edict& goal, float distance) {
         if (advances(DIRECTION_STEP * static_cast<float>(ascending ? i : DIRECTION_COUNT - 1 - i)))
             return;
     }
-    if (StepTowardYaw(entity, turnaround, distance))
+    if (SV_StepTowardYaw(entity, turnaround, distance))
         return;
 
     entity.fields.yaw_goal = old;
@@ -142,7 +142,7 @@ void PickChaseDirection(edict& entity, const edict& goal, float distance) {
         entity.fields.flags.Set(FLAG_PARTIAL_GROUND);
 }
 
-bool WithinReach(const EdictFields& fields, const EdictFields& goal, float distance) {
+bool SV_WithinReach(const EdictFields& fields, const EdictFields& goal, float distance) {
     return BoxesOverlap(fields.abs_min - Splat(distance), fields.abs_max + Splat(distance), goal.abs_min, goal.abs_max);
 }
 
@@ -195,11 +195,11 @@ bool SV_StepToGoal(edict& entity, float distance) {
         return false;
 
     const edict& goal = *fields.goal_entity;
-    if (!fields.enemy.IsWorld() && WithinReach(fields, goal.fields, distance))
+    if (!fields.enemy.IsWorld() && SV_WithinReach(fields, goal.fields, distance))
         return true;
 
     const bool reconsiders = (Com_Random() & 3) == 1;
-    if (reconsiders || !StepTowardYaw(entity, fields.yaw_goal, distance))
-        PickChaseDirection(entity, goal, distance);
+    if (reconsiders || !SV_StepTowardYaw(entity, fields.yaw_goal, distance))
+        SV_PickChaseDirection(entity, goal, distance);
     return true;
 }

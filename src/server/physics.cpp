@@ -22,7 +22,7 @@ constexpr int UNSTICK_LOWEST = -32, UNSTICK_HIGHEST = 63;
 constexpr float SURFACE_PULL_DISTANCE = 100, SURFACE_PULL_LIFT = 10;
 
 // False when the entity is gone afterwards.
-bool CallThink(edict& entity) {
+bool SV_CallThink(edict& entity) {
     const double due = entity.fields.next_think;
     if (!(due > 0 && due <= sv_state.time + host_frame_seconds))
         return true;
@@ -37,7 +37,7 @@ void RepairComponent(float& value, const char* what, const EdictFields& fields) 
     value = 0;
 }
 
-void ClampVelocity(EdictFields& fields) {
+void SV_ClampVelocity(EdictFields& fields) {
     for (int axis = 0; axis < 3; axis++) {
         RepairComponent(fields.velocity[axis], "velocity", fields);
         RepairComponent(fields.origin[axis], "origin", fields);
@@ -47,7 +47,7 @@ void ClampVelocity(EdictFields& fields) {
         fields.velocity *= limit / Length(fields.velocity);
 }
 
-void ApplyGravity(edict& entity) {
+void SV_ApplyGravity(edict& entity) {
     const float factor = ED_GetExtra(entity, ExtraField::Gravity);
     entity.fields.velocity.z -= (factor != 0 ? factor : 1) * sv_gravity.value * SV_FrameSeconds();
 }
@@ -66,7 +66,7 @@ bool IsLiquid(int contents) {
 }
 
 // Probes at the feet, the waist and the eyes. True when the entity swims.
-bool UpdateWaterLevel(EdictFields& fields) {
+bool SV_UpdateWaterLevel(EdictFields& fields) {
     fields.water_level = 0;
     fields.water_type = CONTENTS_EMPTY;
     for (const float height : {fields.mins.z + 1, (fields.mins.z + fields.maxs.z) / 2, fields.view_offset.z}) {
@@ -79,7 +79,7 @@ bool UpdateWaterLevel(EdictFields& fields) {
     return fields.water_level > 1;
 }
 
-void NoteWaterChange(edict& entity) {
+void SV_NoteWaterChange(edict& entity) {
     EdictFields& fields = entity.fields;
     const int contents = SV_PointContents(fields.origin);
     const bool just_spawned = fields.water_type == 0;
@@ -119,7 +119,7 @@ bool SearchFreePlace(edict& entity, Vec3 around) {
     return false;
 }
 
-void UnstickIfNeeded(edict& entity) {
+void SV_UnstickIfNeeded(edict& entity) {
     EdictFields& fields = entity.fields;
     const Vec3 origin = fields.origin;
     if (!SV_IsStuck(entity)) {
@@ -134,17 +134,17 @@ void UnstickIfNeeded(edict& entity) {
 }
 
 bool IsHeldByWater(EdictFields& fields) {
-    return UpdateWaterLevel(fields) || fields.flags.Has(FLAG_WATER_JUMP);
+    return SV_UpdateWaterLevel(fields) || fields.flags.Has(FLAG_WATER_JUMP);
 }
 
 void Walk(edict& entity) {
     if (!IsHeldByWater(entity.fields))
-        ApplyGravity(entity);
-    UnstickIfNeeded(entity);
+        SV_ApplyGravity(entity);
+    SV_UnstickIfNeeded(entity);
     SV_StepWalk(entity);
 }
 
-void AimAtSurface(EdictFields& fields) {
+void SV_SurfaceGravity(EdictFields& fields) {
     if (fields.move_direction == Vec3{})
         fields.move_direction = {0, 0, SURFACE_PULL_DISTANCE};
 
@@ -160,23 +160,23 @@ void AimAtSurface(EdictFields& fields) {
 }
 
 void WalkOnSurface(edict& entity) {
-    AimAtSurface(entity.fields);
+    SV_SurfaceGravity(entity.fields);
     if (!IsHeldByWater(entity.fields))
         PullToward(entity, entity.fields.move_direction);
-    ApplyGravity(entity);
-    UnstickIfNeeded(entity);
+    SV_ApplyGravity(entity);
+    SV_UnstickIfNeeded(entity);
     SV_StepWalk(entity);
 }
 
-void Toss(edict& entity) {
+void SV_RunToss(edict& entity) {
     EdictFields& fields = entity.fields;
     if (fields.flags.Has(FLAG_ON_GROUND))
         return;
 
-    ClampVelocity(fields);
+    SV_ClampVelocity(fields);
     if (fields.move_type != MoveType::Fly && fields.move_type != MoveType::FlyMissile &&
         fields.move_type != MoveType::TossWithoutGravity)
-        ApplyGravity(entity);
+        SV_ApplyGravity(entity);
     fields.angles += fields.angular_velocity * SV_FrameSeconds();
     const TraceResult trace = SV_ShoveEntity(entity, fields.velocity * SV_FrameSeconds());
     if (trace.fraction == 1 || entity.free)
@@ -189,21 +189,21 @@ void Toss(edict& entity) {
         fields.ground_entity = *trace.ent;
         fields.velocity = fields.angular_velocity = {};
     }
-    NoteWaterChange(entity);
+    SV_NoteWaterChange(entity);
 }
 
 // The toss lets the entity think a second time, should the first think have asked for it.
 void PullAndToss(edict& entity, Vec3 point) {
     PullToward(entity, point);
-    if (CallThink(entity))
-        Toss(entity);
+    if (SV_CallThink(entity))
+        SV_RunToss(entity);
 }
 
 void Fall(edict& entity) {
     EdictFields& fields = entity.fields;
     const bool falls_hard = fields.velocity.z < -HARD_LANDING_SECONDS * sv_gravity.value;
-    ApplyGravity(entity);
-    ClampVelocity(fields);
+    SV_ApplyGravity(entity);
+    SV_ClampVelocity(fields);
     SV_FlyMove(entity, SV_FrameSeconds());
     SV_AttachEdict(entity, Touches::Fire);
 
@@ -215,18 +215,18 @@ void Fall(edict& entity) {
 }
 
 // A monster is moved by its think function, unless it falls.
-void RunStep(edict& entity) {
+void SV_RunStep(edict& entity) {
     if (!entity.fields.flags.Has(FLAG_ON_GROUND | FLAG_FLY | FLAG_SWIM))
         Fall(entity);
-    if (CallThink(entity) && !entity.free)
-        NoteWaterChange(entity);
+    if (SV_CallThink(entity) && !entity.free)
+        SV_NoteWaterChange(entity);
 }
 
 void Drift(edict& entity) {
     entity.fields.origin += entity.fields.velocity * SV_FrameSeconds();
 }
 
-void Noclip(edict& entity) {
+void SV_RunNoclip(edict& entity) {
     entity.fields.angles += entity.fields.angular_velocity * SV_FrameSeconds();
     Drift(entity);
     SV_AttachEdict(entity);
@@ -239,7 +239,7 @@ Axes ModelAxes(Vec3 angles) {
 
 // `punch_angle` holds the leader's angles at the time of attachment, `view_offset` the offset then, and `view_angle`
 // the difference in angles.
-void FollowRotating(edict& entity) {
+void SV_RunFollowRotating(edict& entity) {
     EdictFields& fields = entity.fields;
     const EdictFields& leader = fields.aim_entity->fields;
     Vec3 offset = fields.view_offset;
@@ -253,7 +253,7 @@ void FollowRotating(edict& entity) {
     SV_AttachEdict(entity, Touches::Fire);
 }
 
-void FollowAtOffset(edict& entity) {
+void SV_RunFollowOffset(edict& entity) {
     entity.fields.origin = entity.fields.aim_entity->fields.origin + entity.fields.view_offset;
     SV_AttachEdict(entity, Touches::Fire);
 }
@@ -269,10 +269,10 @@ Mover EntityMover(MoveType type) {
     case MoveType::Toss:
     case MoveType::FlyMissile:
     case MoveType::Bounce:
-    case MoveType::TossWithoutGravity: return Toss;
-    case MoveType::Noclip: return Noclip;
-    case MoveType::Follow: return FollowRotating;
-    case MoveType::FollowAtOffset: return FollowAtOffset;
+    case MoveType::TossWithoutGravity: return SV_RunToss;
+    case MoveType::Noclip: return SV_RunNoclip;
+    case MoveType::Follow: return SV_RunFollowRotating;
+    case MoveType::FollowAtOffset: return SV_RunFollowOffset;
     case MoveType::PullToPoint: return [](edict& entity) { PullAndToss(entity, entity.fields.move_direction); };
     case MoveType::PullToAimEntity:
         return [](edict& entity) { PullAndToss(entity, entity.fields.aim_entity->fields.origin); };
@@ -298,24 +298,24 @@ void RunEntity(edict& entity) {
     if (type == MoveType::Pusher)
         return SV_RunPusher(entity);
     if (type == MoveType::Step)
-        return RunStep(entity);
+        return SV_RunStep(entity);
 
     const Mover move = EntityMover(type);
     if (!move)
         Host_Error("SV_Physics: bad movetype %i", static_cast<int>(type));
-    if (CallThink(entity))
+    if (SV_CallThink(entity))
         move(entity);
 }
 
-void RunPlayer(edict& player) {
+void SV_Physics_client(edict& player) {
     SV_CallAs(player, progs_globals.pre_think_function);
-    ClampVelocity(player.fields);
+    SV_ClampVelocity(player.fields);
 
     const MoveType type = player.fields.move_type.Get();
     const Mover move = PlayerMover(type);
     if (!move)
         Sys_Fatal("SV_Physics_client: bad movetype %i", static_cast<int>(type));
-    if (!CallThink(player))
+    if (!SV_CallThink(player))
         return;
     move(player);
 
@@ -338,7 +338,7 @@ void SV_Physics() {
         if (number == 0 || number > sv_persist.max_clients)
             RunEntity(entity);
         else if (sv_persist.clients[number - 1].active)
-            RunPlayer(entity);
+            SV_Physics_client(entity);
     }
 
     if (progs_globals.retouch_count != 0)

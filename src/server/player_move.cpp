@@ -28,7 +28,7 @@ struct Wish {
     float speed;
 };
 
-void DecayPunch(EdictFields& fields) {
+void SV_DecayPunch(EdictFields& fields) {
     const float length = Math_Normalize(fields.punch_angle);
     fields.punch_angle *= std::max(length - PUNCH_DECAY * SV_FrameSeconds(), 0.0f);
 }
@@ -53,7 +53,7 @@ bool IsAtEdge(const edict& player, Vec3 heading) {
     return SV_SweepPoint(ahead, ahead - Vec3{0, 0, EDGE_PROBE_DEPTH}, SweepType::NoMonsters, &player).fraction == 1;
 }
 
-void GroundFriction(edict& player) {
+void SV_GroundFriction(edict& player) {
     Vec3& velocity = player.fields.velocity;
     Vec3 heading{velocity.x, velocity.y, 0};
     const float speed = Math_Normalize(heading);
@@ -64,7 +64,7 @@ void GroundFriction(edict& player) {
     velocity *= std::max(speed - loss, 0.0f) / speed;
 }
 
-void WishMove(edict& player, const MoveCommand& move) {
+void SV_WishMove(edict& player, const MoveCommand& move) {
     EdictFields& fields = player.fields;
     const Axes axes = Math_AnglesToVectors(fields.angles);
 
@@ -77,14 +77,14 @@ void WishMove(edict& player, const MoveCommand& move) {
     if (fields.move_type == MoveType::Noclip) {
         fields.velocity = wish.direction * wish.speed;
     } else if (fields.flags.Has(FLAG_ON_GROUND)) {
-        GroundFriction(player);
+        SV_GroundFriction(player);
         Accelerate(fields, wish, wish.speed - Dot(fields.velocity, wish.direction));
     } else {
         Accelerate(fields, wish, std::min(wish.speed, MAX_AIR_SPEED) - Dot(fields.velocity, wish.direction));
     }
 }
 
-void SwimMove(EdictFields& fields, const MoveCommand& move) {
+void SV_SwimMove(EdictFields& fields, const MoveCommand& move) {
     const Axes axes = Math_AnglesToVectors(fields.view_angle);
     Vec3 asked = axes.forward * move.forward_move + axes.right * move.side_move;
     const bool idle = move.forward_move == 0 && move.side_move == 0 && move.up_move == 0;
@@ -96,7 +96,7 @@ void SwimMove(EdictFields& fields, const MoveCommand& move) {
     Accelerate(fields, wish, wish.speed - Length(fields.velocity));
 }
 
-void HoldWaterJump(EdictFields& fields) {
+void SV_HoldWaterJump(EdictFields& fields) {
     if (sv_state.time > fields.teleport_until || fields.water_level == 0) {
         fields.flags.Clear(FLAG_WATER_JUMP);
         fields.teleport_until = 0;
@@ -121,17 +121,17 @@ void SV_ApplyPlayerInput(edict& player, const MoveCommand& move) {
     EdictFields& fields = player.fields;
     if (fields.move_type == MoveType::None)
         return;
-    DecayPunch(fields);
+    SV_DecayPunch(fields);
     if (fields.health <= 0)
         return;
 
     TurnBody(fields);
     if (fields.flags.Has(FLAG_WATER_JUMP))
-        HoldWaterJump(fields);
+        SV_HoldWaterJump(fields);
     else if (fields.water_level >= SWIMMING_WATER_LEVEL && fields.move_type != MoveType::Noclip)
-        SwimMove(fields, move);
+        SV_SwimMove(fields, move);
     else
-        WishMove(player, move);
+        SV_WishMove(player, move);
 }
 
 void SV_ComputeIdealPitch(edict& player) {

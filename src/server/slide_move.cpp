@@ -41,7 +41,7 @@ void Touch(const edict& self, const edict& other) {
         SV_CallOnContact(self, other, self.fields.touch);
 }
 
-void TouchPair(const edict& mover, const edict& other) {
+void SV_TouchPair(const edict& mover, const edict& other) {
     Touch(mover, other);
     Touch(other, mover);
     if (SV_HasLocalClient() && extra_fx.IsOn() && RaisesDust(mover.fields, other.fields))
@@ -69,7 +69,7 @@ float LevelDistance(Vec3 a, Vec3 b) {
 }
 
 // Rounding can wedge a box between slanted planes, which a small nudge gets it past.
-int TryFreeMove(edict& entity, Vec3 old_velocity) {
+int SV_TryFreeMove(edict& entity, Vec3 old_velocity) {
     EdictFields& fields = entity.fields;
     const Vec3 start = fields.origin;
     for (const Vec3 nudge : FREEING_NUDGES) {
@@ -85,7 +85,7 @@ int TryFreeMove(edict& entity, Vec3 old_velocity) {
 }
 
 // The more squarely a walker faces a wall, the slower it slides along it.
-void WallSlideFriction(EdictFields& fields, Vec3 normal) {
+void SV_WallSlideFriction(EdictFields& fields, Vec3 normal) {
     const float facing = Dot(normal, Math_AnglesToVectors(fields.view_angle).forward) + 0.5f;
     if (facing >= 0)
         return;
@@ -103,9 +103,9 @@ bool ClimbStep(edict& entity, Vec3 start, Vec3 start_velocity, Vec3 wall_normal)
     fields.velocity = Level(start_velocity);
     int blocked = SV_FlyMove(entity, seconds, &wall_normal);
     if (blocked && LevelDistance(fields.origin, start) < TRACE_EPSILON)
-        blocked = TryFreeMove(entity, start_velocity);
+        blocked = SV_TryFreeMove(entity, start_velocity);
     if (blocked & BLOCKED_WALL)
-        WallSlideFriction(fields, wall_normal);
+        SV_WallSlideFriction(fields, wall_normal);
 
     const TraceResult down = SV_ShoveEntity(entity, {0, 0, start_velocity.z * seconds - sv_stepsize.value});
     if (down.plane_normal.z <= FLOOR_NORMAL_Z)
@@ -137,7 +137,7 @@ TraceResult SV_ShoveEntity(edict& entity, Vec3 move) {
     fields.origin = trace.end_pos;
     SV_AttachEdict(entity, Touches::Fire);
     if (trace.ent)
-        TouchPair(entity, *trace.ent);
+        SV_TouchPair(entity, *trace.ent);
     return trace;
 }
 
@@ -174,7 +174,7 @@ int SV_FlyMove(edict& entity, float seconds, Vec3* wall_normal) {
             if (wall_normal)
                 *wall_normal = trace.plane_normal;
         }
-        TouchPair(entity, *trace.ent);
+        SV_TouchPair(entity, *trace.ent);
         if (entity.free)
             break;
 

@@ -117,12 +117,12 @@ void WriteClientData(const edict& player, sizebuf& out) {
     SZ_PutByte(out, ActiveWeaponByte(fields));
 }
 
-void MergeLeafVisibility(Vec3 point, const BspCell* cell, std::span<uint8_t> set) {
+void SV_MergeLeafVisibility(Vec3 point, const BspCell* cell, std::span<uint8_t> set) {
     while (!cell->IsLeaf()) {
         const BspNode& node = cell->AsNode();
         const float distance = node.plane->DistanceTo(point);
         if (std::abs(distance) <= EYE_RADIUS)
-            MergeLeafVisibility(point, node.children[0], set);
+            SV_MergeLeafVisibility(point, node.children[0], set);
         cell = node.children[distance > EYE_RADIUS ? 0 : 1];
     }
     if (cell->contents == CONTENTS_SOLID)
@@ -132,9 +132,9 @@ void MergeLeafVisibility(Vec3 point, const BspCell* cell, std::span<uint8_t> set
         set[i] |= row[i];
 }
 
-ByteSpan VisibilityAround(Vec3 point) {
+ByteSpan SV_VisibilityAround(Vec3 point) {
     sv_visible_leaves.fill(0);
-    MergeLeafVisibility(point, sv_state.world_model->brush.root, sv_visible_leaves);
+    SV_MergeLeafVisibility(point, sv_state.world_model->brush.root, sv_visible_leaves);
     return sv_visible_leaves;
 }
 
@@ -228,7 +228,7 @@ void SV_WritePlayerState(edict& player, sizebuf& out) {
 }
 
 void SV_WriteEntityUpdates(const edict& player, sizebuf& out) {
-    const ByteSpan visible_leaves = VisibilityAround(player.fields.origin + player.fields.view_offset);
+    const ByteSpan visible_leaves = SV_VisibilityAround(player.fields.origin + player.fields.view_offset);
     for (int number = 1; number < sv_edicts.count; number++) {
         const edict& entity = sv_edicts[number];
         if (&entity != &player && !IsVisible(entity, visible_leaves))

@@ -30,7 +30,7 @@ void AnnounceChanges(sizebuf& out) {
     }
 }
 
-void PropagateReliable() {
+void SV_PropagateReliable() {
     MessageBuffer<MAX_MSGLEN> changes;
     AnnounceChanges(changes);
 
@@ -49,7 +49,7 @@ void PropagateReliable() {
 }
 
 // The senders return false when the connection is lost.
-bool SendFrame(const ClientSlot& slot) {
+bool SV_SendUnreliableFrame(const ClientSlot& slot) {
     MessageBuffer<MAX_DATAGRAM> frame;
     SZ_PutByte(frame, svc_time);
     SZ_PutFloat(frame, static_cast<float>(sv_state.time));
@@ -60,7 +60,7 @@ bool SendFrame(const ClientSlot& slot) {
     return NET_SendUnreliable(slot.socket, frame);
 }
 
-bool KeepAlive(ClientSlot& slot) {
+bool SV_KeepAliveNop(ClientSlot& slot) {
     if (host_real_seconds - slot.last_heard <= KEEP_ALIVE_SECONDS)
         return true;
     slot.last_heard = host_real_seconds;
@@ -108,8 +108,8 @@ bool SendReliable(ClientSlot& slot) {
 
 bool SendTo(ClientSlot& slot) {
     if (slot.spawned)
-        return SendFrame(slot) && SendReliable(slot);
-    return slot.send_signon ? SendReliable(slot) : KeepAlive(slot);
+        return SV_SendUnreliableFrame(slot) && SendReliable(slot);
+    return slot.send_signon ? SendReliable(slot) : SV_KeepAliveNop(slot);
 }
 
 void Fade(edict& entity) {
@@ -129,7 +129,7 @@ void Animate(edict& entity, float highest) {
     frame = lowest >= frame ? highest : frame - 1;
 }
 
-void EndFrameEntities() {
+void SV_EndFrameEntities() {
     for (edict& entity : ED_InUse(1)) {
         entity.fields.effects.Clear(EF_MUZZLE);
         if (ED_GetExtra(entity, ExtraField::FadeMode) == FADE_OUT_MODE && ED_HasExtraField(ExtraField::Alpha))
@@ -142,14 +142,14 @@ void EndFrameEntities() {
 } // namespace
 
 void SV_TransmitToClients() {
-    PropagateReliable();
+    SV_PropagateReliable();
     for (ClientSlot& slot : SV_Slots()) {
         if (slot.active && !SendTo(slot)) {
             const ServedClient served(slot);
             SV_RemoveClient(true);
         }
     }
-    EndFrameEntities();
+    SV_EndFrameEntities();
 }
 
 void SV_WriteName(sizebuf& out, const ClientSlot& slot) {

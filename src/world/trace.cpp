@@ -10,7 +10,7 @@ constexpr int BOX_SIDES = 6;
 constexpr float BACKUP_STEP = 0.1f;
 
 // Node i lies on the box's upper (even i) or lower (odd i) face across axis i / 2; the inside leads on to the next.
-constexpr std::array<ClipNode, BOX_SIDES> BOX_CLIP_NODES{{
+constexpr std::array<ClipNode, BOX_SIDES> entity_box_clip_nodes{{
     {0, {CONTENTS_EMPTY, 1}},
     {1, {2, CONTENTS_EMPTY}},
     {2, {CONTENTS_EMPTY, 3}},
@@ -28,7 +28,7 @@ constinit std::array<Plane, BOX_SIDES> entity_box_planes{{
     {{0, 0, 1}, 0, 2},
 }};
 
-constexpr Hull entity_box_hull{BOX_CLIP_NODES.data(), entity_box_planes.data(), 0};
+constexpr Hull entity_box_hull{entity_box_clip_nodes.data(), entity_box_planes.data(), 0};
 
 void EnterLeaf(int contents, TraceResult& trace) {
     if (contents == CONTENTS_SOLID) {
