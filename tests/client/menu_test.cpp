@@ -1,6 +1,7 @@
 // The built-in menus: where keys lead, what they queue, and what they show.
 #include "client/controls/keys.h"
 #include "client/cvars.h"
+#include "client/hud/console_panel.h"
 #include "client/menu/drawing.h"
 #include "client/menu/episodes.h"
 #include "client/menu/menu.h"
@@ -84,6 +85,17 @@ TEST_F(Menu, TogglesBackToTheMainMenuAndRestsTheDemoLoop) {
     EXPECT_EQ(key_dest, KEYDEST_GAME);
     Run("togglemenu; togglemenu");
     EXPECT_THAT(Draw(Menu_DrawActive).pictures, IsEmpty());
+}
+
+TEST_F(Menu, LeavingTheConsoleWithoutAGameLeadsToTheMainMenu) {
+    Con_RegisterKeyCommands();
+    for (const char* command : {"toggleconsole", "togglemenu"}) {
+        menu_state = MENU_NONE;
+        key_dest = KEYDEST_CONSOLE;
+        Run(command);
+        EXPECT_EQ(key_dest, KEYDEST_MENU) << command;
+        EXPECT_EQ(menu_state, MENU_MAIN) << command;
+    }
 }
 
 TEST_F(Menu, HelpPagesAndClassesWrap) {

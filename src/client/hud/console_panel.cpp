@@ -71,7 +71,7 @@ void Con_ToggleCommand() {
         key_dest = KEYDEST_GAME;
         Key_ClearEditLine();
     } else {
-        Menu_ToggleCommand();
+        Menu_OpenMain();
     }
     SCR_LeaveLoadingScreen();
 }

@@ -19,11 +19,6 @@ constexpr MenuState MAIN_ROWS[] = {MENU_SINGLEPLAYER, MENU_MULTIPLAYER, MENU_OPT
 int menu_main_cursor = 0;
 int menu_saved_demo = 0; // the demo loop rests while the menu is open
 
-void PrepareMain() {
-    if (!Menu_IsShowing())
-        menu_saved_demo = std::exchange(cl_persist.demo_index, -1);
-}
-
 void DrawMain() {
     Menu_DrawPictureList("gfx/ttl_main.lmp", "gfx/mainmenu.lmp", menu_main_cursor);
     if (const std::optional<PointerPosition> pointer = Sys_PointerPosition())
@@ -116,7 +111,6 @@ bool AnswerQuit(int key) {
 
 const MenuScreen MAIN_SCREEN{
     .draw = DrawMain,
-    .prepare = PrepareMain,
     .cursor = &menu_main_cursor,
     .rows = std::size(MAIN_ROWS),
     .intercept = LeaveMain,
@@ -139,6 +133,12 @@ const MenuScreen CLASS_SCREEN{
 };
 
 const MenuScreen QUIT_SCREEN{.draw = DrawQuit, .prepare = PrepareQuit, .intercept = AnswerQuit};
+
+void Menu_OpenMain() {
+    if (!Menu_IsShowing())
+        menu_saved_demo = std::exchange(cl_persist.demo_index, -1);
+    Menu_Open(MENU_MAIN);
+}
 
 void Menu_OpenQuit() {
     if (!Menu_IsShowing() || menu_state != MENU_QUIT)

@@ -48,7 +48,7 @@ void HandleRowKey(const MenuScreen& screen, int key) {
 void Menu_Setup() {
     Cmd_AddCommands({
         {"togglemenu", Menu_ToggleCommand},
-        {"menu_main", OpenCommand<MENU_MAIN>},
+        {"menu_main", Menu_OpenMain},
         {"menu_singleplayer", OpenCommand<MENU_SINGLEPLAYER>},
         {"menu_load", OpenCommand<MENU_LOAD>},
         {"menu_save", Menu_OpenSave},
@@ -94,7 +94,7 @@ void Menu_ToggleCommand() {
     else if (key_dest == KEYDEST_CONSOLE)
         Con_ToggleCommand();
     else
-        Menu_Open(MENU_MAIN);
+        Menu_OpenMain();
 }
 
 void Menu_DrawActive() {

@@ -39,8 +39,9 @@ void Menu_DrawActive();
 // A key press, after SHIFT, while key_dest is KEYDEST_MENU.
 void Menu_HandleKey(int key);
 
-// The commands `togglemenu` and `menu_quit`.
+// The commands `togglemenu`, `menu_main` and `menu_quit`.
 void Menu_ToggleCommand();
+void Menu_OpenMain();
 void Menu_OpenQuit();
 // Goes back to the screen whose attempt to connect has failed.
 void Menu_ReturnAfterFailure();
