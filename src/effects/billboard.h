@@ -22,5 +22,7 @@ inline void R_DrawBillboard(const DrawState& state, Rgb color, uint8_t alpha, Ve
     constexpr float HALF_WIDTH = 0.75f;
     const Vec3 rising = Scaled(view_right + view_up, size) * HALF_WIDTH;
     const Vec3 falling = Scaled(view_right - view_up, size) * HALF_WIDTH;
-    R_DrawEffectQuad(state, color, alpha, origin + rising, origin + falling, origin - rising, origin - falling);
+    const Vec3 reach = Max(Max(rising, -rising), Max(falling, -falling));
+    if (!R_BoxOutsideFrustum(origin - reach, origin + reach))
+        R_DrawEffectQuad(state, color, alpha, origin + rising, origin + falling, origin - rising, origin - falling);
 }

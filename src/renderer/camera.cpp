@@ -6,13 +6,13 @@
 #include "resources/model.h"
 #include "world/client_state.h"
 
+#include <limits>
+
 #include <GL/gl.h>
 
 namespace {
 
 constexpr double NEAR_CLIP = 4, FAR_CLIP = 8193;
-
-std::array<Plane, 4> view_frustum;
 
 std::array<Vec3, 4> FrustumNormals() {
     if (view_def.fov_x == 90 && view_def.fov_y <= 90)
@@ -25,10 +25,14 @@ std::array<Vec3, 4> FrustumNormals() {
             Math_RotateAboutAxis(view_right, view_forward, -upward)};
 }
 
+Plane SideThroughEye(Vec3 normal) {
+    return {normal, Dot(normal, view_origin)};
+}
+
 void R_BuildFrustum() {
     const std::array<Vec3, 4> normals = FrustumNormals();
     for (size_t side = 0; side < normals.size(); side++)
-        view_frustum[side] = {normals[side], Dot(normals[side], view_origin)};
+        view_frustum[side] = SideThroughEye(normals[side]);
 }
 
 void GL_PerspectiveFrustum(double fov_y, double aspect) {
@@ -55,9 +59,21 @@ void R_PrepareViewFrame() {
     R_BuildFrustum();
 }
 
-bool R_BoxOutsideFrustum(Vec3 mins, Vec3 maxs) {
-    return std::any_of(view_frustum.begin(), view_frustum.end(),
-                       [&](const Plane& side) { return BoxOnPlaneSide(mins, maxs, side) == SIDE_BACK; });
+void R_NarrowFrustum(std::span<const Vec3> window) {
+    const auto depth = [](Vec3 point) { return Dot(point - view_origin, view_forward); };
+    if (std::any_of(window.begin(), window.end(), [&](Vec3 point) { return depth(point) < NEAR_CLIP; }))
+        return;
+
+    // Each side leans away from the line of sight by a slope: so far outward for each unit forward.
+    for (Plane& side : view_frustum) {
+        const float forward_share = Dot(side.normal, view_forward);
+        const Vec3 across = view_forward * forward_share - side.normal, outward = Normalized(across);
+        float slope = -std::numeric_limits<float>::max();
+        for (const Vec3 point : window)
+            slope = std::max(slope, Dot(point - view_origin, outward) / depth(point));
+        if (slope < forward_share / Length(across))
+            side = SideThroughEye(view_forward * slope - outward);
+    }
 }
 
 DrawableRect R_Viewport(const ViewDef& view, const VideoInfo& screen, DrawableRect drawable) {

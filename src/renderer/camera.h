@@ -4,6 +4,8 @@
 #include "renderer/video.h"
 #include "world/view.h"
 
+#include <span>
+
 // Which way the picture is turned over while a mirror's reflection is drawn.
 enum class ViewFlip { None, Horizontal, Vertical };
 
@@ -15,8 +17,8 @@ struct DepthRange {
 // Sets view_origin, the view's axes, view_leaf and the frustum.
 void R_PrepareViewFrame();
 
-// True when the box lies wholly behind one side of the frustum.
-bool R_BoxOutsideFrustum(Vec3 mins, Vec3 maxs);
+// Draws the frustum in to the smallest that still holds all of the view's lines of sight through these points' hull.
+void R_NarrowFrustum(std::span<const Vec3> window);
 
 // The pixels that the view rectangle covers, and one more on each side but the bottom where there is room.
 DrawableRect R_Viewport(const ViewDef& view, const VideoInfo& screen, DrawableRect drawable);

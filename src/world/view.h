@@ -1,7 +1,10 @@
 // The screen, the view into the level, and where the keys go.
 #pragma once
 
-#include "core/vec3.h"
+#include "core/math.h"
+
+#include <algorithm>
+#include <array>
 
 struct BspLeaf;
 struct ClientEntity;
@@ -25,7 +28,14 @@ inline ViewDef view_def;
 // Of the scene being drawn, which may be a mirror's; set by the renderer.
 inline Vec3 view_origin, view_forward, view_right, view_up;
 inline BspLeaf* view_leaf = nullptr;
+inline std::array<Plane, 4> view_frustum; // the planes face inward
 inline int render_frame_number = 0;
+
+// True when the box lies wholly behind one side of the frustum.
+inline bool R_BoxOutsideFrustum(Vec3 mins, Vec3 maxs) {
+    return std::any_of(view_frustum.begin(), view_frustum.end(),
+                       [&](const Plane& side) { return BoxOnPlaneSide(mins, maxs, side) == SIDE_BACK; });
+}
 
 enum KeyDestination { KEYDEST_GAME, KEYDEST_CONSOLE, KEYDEST_MESSAGE, KEYDEST_MENU, KEYDEST_MESSAGE_CONSOLE };
 inline KeyDestination key_dest = KEYDEST_GAME;

@@ -14,6 +14,7 @@ constexpr float GLASS_ALPHA_SHARE = 2.0f / 3;
 // Copies, since drawing a reflection walks the world again. They keep their memory from frame to frame.
 std::vector<const Surface*> mirror_chain;
 std::vector<const Plane*> mirror_planes;
+std::vector<Vec3> mirror_corners; // of the mirrors in one plane
 
 // While it lives, view_def is a reflection's.
 class ReflectedCamera {
@@ -49,8 +50,19 @@ DepthRange DepthOfReflection(size_t index) {
     return {far_end - share, far_end};
 }
 
+// A mirror is most often a small part of the picture, and shows a small part of the level.
+void LookOnlyThroughMirrors(const Plane& plane) {
+    mirror_corners.clear();
+    for (const Surface* surface : mirror_chain) {
+        if (surface->plane == &plane)
+            mirror_corners.insert(mirror_corners.end(), surface->corners.begin(), surface->corners.end());
+    }
+    R_NarrowFrustum(mirror_corners);
+}
+
 void DrawReflection(const Plane& plane, DepthRange depth) {
     const ReflectedCamera camera(plane);
+    LookOnlyThroughMirrors(plane);
     R_SetDepthRange(depth);
     R_DrawScene(plane.normal.z != 0 ? ViewFlip::Vertical : ViewFlip::Horizontal);
 }
