@@ -7,6 +7,7 @@
 #include "client/hud/center_print.h"
 #include "client/hud/console_panel.h"
 #include "client/hud/icons.h"
+#include "client/hud/intermission.h"
 #include "client/hud/screen_pics.h"
 #include "client/hud/status_bar.h"
 #include "client/menu/menu.h"

@@ -4,7 +4,7 @@
 #include "client/client.h"
 #include "client/hud/center_print.h"
 #include "client/hud/screen_pics.h"
-#include "client/menu/menu.h"
+#include "client/menu/connecting.h"
 #include "client/screen.h"
 #include "client/tint.h"
 #include "core/hooks.h"

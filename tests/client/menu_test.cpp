@@ -2,7 +2,7 @@
 #include "client/controls/keys.h"
 #include "client/cvars.h"
 #include "client/hud/console_panel.h"
-#include "client/menu/drawing.h"
+#include "client/menu/connecting.h"
 #include "client/menu/episodes.h"
 #include "client/menu/menu.h"
 #include "core/args.h"
@@ -16,7 +16,10 @@
 #include "overlay_fixture.h"
 #include "platform/key_numbers.h"
 #include "renderer/cvars.h"
+#include "renderer/models/player_skin.h"
 #include "server/server.h"
+#include "sound/mixer.h"
+#include "sound/sound.h"
 #include "world/client_state.h"
 #include "world/view.h"
 
@@ -29,7 +32,7 @@ constexpr int ENTER = KEY_ENTER, ESCAPE = KEY_ESCAPE, BACKSPACE = KEY_BACKSPACE;
 
 // The commands that the menus queue print their words, with '|' between them.
 struct Menu : OverlayTest {
-    Menu() {
+    explicit Menu(const std::vector<std::string>& args = {}) : OverlayTest(args) {
         Menu_Setup();
         Cvar_RegisterVariables({&cl_name, &cl_color, &hostname, &fraglimit, &timelimit, &brightness, &gl_fogstart,
                                 &gl_fogend, &cl_forwardspeed, &cl_backspeed, &m_pitch});
@@ -195,7 +198,7 @@ TEST_F(Menu, SetupQueuesOnlyWhatChangedAndNoFurtherCommands) {
     EXPECT_STREQ(hostname.text, "a name of more!");
     EXPECT_EQ(menu_state, MENU_MULTIPLAYER);
 
-    const ColorTranslation translation = Menu_BuildTranslation(2, 13);
+    const ColorTranslation translation = R_PlayerTranslation(2 * 16 + 13);
     EXPECT_THAT((std::array{translation[15], translation[16], translation[31], translation[96], translation[111]}),
                 ElementsAre(15, 32, 47, 223, 208));
 }
@@ -215,9 +218,9 @@ TEST_F(Menu, JoinsByAddressAndComesBackWithTheReason) {
     Type("7x0000");
     EXPECT_EQ(Press({UP, ENTER}), "stopdemo\nconnect|h';quit\n");
     EXPECT_EQ(net_port_in_use, 7000);
-    EXPECT_TRUE(net_return_on_error);
+    EXPECT_TRUE(menu_return_on_error);
 
-    net_return_reason = "No Response";
+    menu_return_reason = "No Response";
     Menu_ReturnAfterFailure();
     EXPECT_THAT(Text(), AllOf(HasSubstr("No Response"), HasSubstr("7000")));
 }
@@ -277,6 +280,65 @@ TEST_F(Menu, ExtraMapsAreLimitedAndTheirNamesStayOneWord) {
     OpenHostGame();
     EXPECT_THAT(extra_map_names, SizeIs(127));
     EXPECT_THAT(Press({UP, UP, LEFT, DOWN, DOWN, ENTER}), EndsWith("\nmap|a;quit\n"));
+}
+
+struct MenuSounds : Menu {
+    MenuSounds() : Menu({"-simsound"}) { S_Setup(48 << 20); }
+
+    // The audible sound that has begun since the last call.
+    static std::string Heard() {
+        std::string names;
+        for (const SoundChannel& channel : S_ChannelsInUse())
+            if (channel.IsAudible())
+                names += channel.sfx->name;
+        S_SilenceAll();
+        return names;
+    }
+
+    static std::string HeardInADrawing() {
+        Text();
+        return Heard();
+    }
+};
+
+TEST_F(MenuSounds, AnswerMovesChoicesAndChanges) {
+    const std::string move = "misc/menu1.wav", choose = "misc/menu2.wav", change = "misc/menu3.wav";
+    struct Case {
+        const char* screen;
+        int key;
+        std::string at_once, when_drawn;
+    };
+    const Case cases[] = {
+        {"menu_main", DOWN, move, ""},         {"menu_main", RIGHT, "", ""},
+        {"menu_main", ENTER, "", choose},      {"help", LEFT, "", choose},
+        {"menu_options", ESCAPE, "", choose},  {"menu_controls", LEFT, change, ""},
+        {"menu_sound", ENTER, change, choose}, {"menu_keys", KEY_DEL, choose, ""},
+        {"menu_load", RIGHT, move, ""},        {"menu_load", ENTER, choose, ""},
+        {"menu_setup", LEFT, "", ""},          {"menu_misc2", RIGHT, change, ""},
+        {"menu_quit", 'n', "", choose},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Run(c.screen);
+        EXPECT_EQ(HeardInADrawing(), choose);
+        Press({c.key});
+        EXPECT_EQ(Heard(), c.at_once);
+        EXPECT_EQ(HeardInADrawing(), c.when_drawn);
+    }
+}
+
+TEST_F(MenuSounds, ASearchThatEndsBeneathTheQuitQuestionSoundsOnce) {
+    Run("menu_multiplayer");
+    Press({ENTER, ENTER, UP, ENTER});
+    Run("menu_quit");
+    while (NET_SearchInProgress())
+        NET_Service();
+    server_list = {{.name = "alpha"}};
+    HeardInADrawing();
+    EXPECT_EQ(HeardInADrawing(), "");
+    EXPECT_EQ(menu_state, MENU_QUIT);
+    Press({'n'});
+    EXPECT_EQ(menu_state, MENU_SERVERLIST);
 }
 
 TEST(Episodes, EachGameHasItsShapeAndBeginsWithTheSampleMaps) {

@@ -118,7 +118,7 @@ TEST_F(ScriptedMenu, DrawsItsCvars) {
     EXPECT_THAT(drawn.pictures, ElementsAre("menu 0,0"));
     EXPECT_THAT(drawn.texts, ElementsAre("65,20 Title", "65,44 First", "65,56 Second", "65,56 Second", "57,56 \x8d"));
     Run("menu_clear; menu_select 0; menu_image nowhere.tga");
-    EXPECT_THAT(Draw(SCR_DrawScreenPics).texts, IsEmpty());
+    EXPECT_THAT(Draw(SCR_DrawScreenPics), FieldsAre(IsEmpty(), IsEmpty()));
 }
 
 TEST_F(ScriptedMenu, WrapsAndRunsOnlyARealItem) {

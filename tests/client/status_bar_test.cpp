@@ -1,4 +1,5 @@
 // The status bar, the scoreboards and the intermission: which picture goes where.
+#include "client/hud/intermission.h"
 #include "client/hud/status_bar.h"
 #include "client/screen.h"
 #include "core/host_state.h"

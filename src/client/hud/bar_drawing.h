@@ -8,6 +8,7 @@
 #include <vector>
 
 constexpr int BAR_WIDTH = 320, BAR_HEIGHT = 24;
+constexpr int SECONDS_PER_MINUTE = 60;
 
 // The rows of a weapon's picture: owned, in hand, and the frames of the flash after it is picked up.
 constexpr int WEAPON_OWNED = 0, WEAPON_ACTIVE = 1, WEAPON_FIRST_FLASH = 2, WEAPON_FLASH_FRAMES = 5;

@@ -1,8 +1,7 @@
-// The scoreboards, and the screens that end a level.
+// The scoreboards.
 #include "client/hud/scoreboard.h"
 
 #include "client/hud/bar_drawing.h"
-#include "client/hud/status_bar.h"
 #include "client/menu/drawing.h"
 #include "client/screen.h"
 #include "core/numbers.h"
@@ -15,7 +14,6 @@ namespace {
 
 enum Glyph { VIEWER_MARK = 12, LEFT_BRACKET = 16, RIGHT_BRACKET = 17 };
 
-constexpr int SECONDS_PER_MINUTE = 60;
 constexpr int RANKING_BOX_WIDTH = 40;
 
 void DrawFrags(int x, int y, const ScoreboardEntry& player) {
@@ -34,35 +32,6 @@ void Sbar_SoloSummary() {
     Sbar_PutText(232 - static_cast<int>(cl.level_name.size()) * GLYPH_SIZE / 2, 12, cl.level_name);
 }
 
-void Sbar_RankingOverlay() {
-    constexpr int ROW_HEIGHT = 10;
-    Menu_DrawCentered(8, "gfx/ranking.lmp");
-    const int x = (video_info.width - MENU_WIDTH) / 2 + 80;
-    int y = 40;
-    for (const ScoreboardEntry* player : Sbar_SortPlayers()) {
-        Sbar_FillColors(x, y, RANKING_BOX_WIDTH, 4, 4, *player);
-        DrawFrags(x + GLYPH_SIZE, y, *player);
-        if (player == Sbar_Viewer())
-            Draw_Glyph(x - GLYPH_SIZE, y, VIEWER_MARK);
-        Draw_Text(x + 64, y, player->name);
-        y += ROW_HEIGHT;
-    }
-}
-
-void DrawCompletionTime(int x, int y) {
-    const int total = std::max(cl.level_completed_time, 0), seconds = total % SECONDS_PER_MINUTE;
-    Sbar_IntermissionDigits(x, y, total / SECONDS_PER_MINUTE);
-    Draw_Image(x + 74, y, Sbar_Picture("num_colon"));
-    Draw_Image(x + 86, y, Sbar_Picture(Com_Format("num_%i", seconds / 10)));
-    Draw_Image(x + 106, y, Sbar_Picture(Com_Format("num_%i", seconds % 10)));
-}
-
-void DrawTally(int x, int y, Stat found, Stat total) {
-    Sbar_IntermissionDigits(x, y, cl.stats[found]);
-    Draw_Image(x + 72, y, Sbar_Picture("num_slash"));
-    Sbar_IntermissionDigits(x + 80, y, cl.stats[total]);
-}
-
 } // namespace
 
 void Sbar_FragsBar() {
@@ -76,6 +45,21 @@ void Sbar_FragsBar() {
             Sbar_PutGlyph(x + 2, Y, LEFT_BRACKET);
             Sbar_PutGlyph(x + 28, Y, RIGHT_BRACKET);
         }
+    }
+}
+
+void Sbar_RankingOverlay() {
+    constexpr int ROW_HEIGHT = 10;
+    Menu_DrawCentered(8, "gfx/ranking.lmp");
+    const int x = (video_info.width - MENU_WIDTH) / 2 + 80;
+    int y = 40;
+    for (const ScoreboardEntry* player : Sbar_SortPlayers()) {
+        Sbar_FillColors(x, y, RANKING_BOX_WIDTH, 4, 4, *player);
+        DrawFrags(x + GLYPH_SIZE, y, *player);
+        if (player == Sbar_Viewer())
+            Draw_Glyph(x - GLYPH_SIZE, y, VIEWER_MARK);
+        Draw_Text(x + 64, y, player->name);
+        y += ROW_HEIGHT;
     }
 }
 
@@ -105,20 +89,4 @@ void Sbar_SideRanking() {
         }
         Draw_Text(X + RANKING_BOX_WIDTH + GLYPH_SIZE, y, player.name);
     }
-}
-
-void Sbar_IntermissionScreen() {
-    if (cl.game_type == GAME_DEATHMATCH)
-        return Sbar_RankingOverlay();
-    const int x = video_info.width / 2, y = video_info.height / 2;
-    Draw_Image(x - 94, y - 96, Draw_CachePic("gfx/complete.lmp"));
-    Draw_Image(x - 160, y - 64, Draw_CachePic("gfx/inter.lmp"));
-    DrawCompletionTime(x, y - 56);
-    DrawTally(x, y - 16, STAT_SECRETS, STAT_TOTAL_SECRETS);
-    DrawTally(x, y + 24, STAT_MONSTERS, STAT_TOTAL_MONSTERS);
-}
-
-void Sbar_FinaleScreen() {
-    const Picture& picture = Draw_CachePic("gfx/finale.lmp");
-    Draw_Image((video_info.width - picture.width) / 2, 16, picture);
 }

@@ -3,6 +3,8 @@
 
 // The best four players, on the inventory line.
 void Sbar_FragsBar();
+// Every player, below a heading.
+void Sbar_RankingOverlay();
 // The level's summary on the main bar, and in deathmatch the whole ranking above it.
 void Sbar_ScoreOverlay();
 // The players nearest to the viewer in rank, right of the bar, if there is room.

@@ -105,6 +105,23 @@ void DropUndrawnOneShots() {
                 pic = {};
 }
 
+// `position` holds x, y and the anchor's code.
+Position SCR_AnchorCentredPic(Vec3 position, const Picture& picture) {
+    return Place(Com_TruncateToInt(position.z), position.x, position.y, ENTITY_MIDDLE, picture);
+}
+
+void SCR_AddOneShotPic(Vec3 position, float alpha, std::string_view path) {
+    DropUndrawnOneShots();
+    ScreenPic* slot = FindFree();
+    const Picture* picture = Draw_TryCachePic(path);
+    if (slot && picture)
+        *slot = {.in_use = true,
+                 .picture = path,
+                 .position = SCR_AnchorCentredPic(position, *picture),
+                 .draw_type = DRAW_ONE_SHOT,
+                 .one_shot_alpha = alpha};
+}
+
 void DrawPicture(const ScreenPic& pic, const Picture& picture) {
     const auto [x, y] = pic.position;
     switch (pic.draw_type) {
@@ -153,17 +170,7 @@ void CL_ReadPicHide() {
 }
 
 void R_DrawPicEntity(const ClientEntity& entity) {
-    DropUndrawnOneShots();
-    ScreenPic* slot = FindFree();
-    const Picture* picture = Draw_TryCachePic(entity.model->name);
-    if (!slot || !picture)
-        return;
-    const Vec3 at = entity.origin;
-    *slot = {.in_use = true,
-             .picture = entity.model->name.view(),
-             .position = Place(Com_TruncateToInt(at.z), at.x, at.y, ENTITY_MIDDLE, *picture),
-             .draw_type = DRAW_ONE_SHOT,
-             .one_shot_alpha = entity.alpha != 0 ? entity.alpha : 1};
+    SCR_AddOneShotPic(entity.origin, entity.alpha != 0 ? entity.alpha : 1, entity.model->name);
 }
 
 void SCR_DrawScreenPics() {

@@ -74,7 +74,8 @@ constexpr Icon TAVEL_AMMO[] = {
     {26, "r_ammolava", 224, 0}, {27, "r_ammomulti", 224, 0}, {28, "r_ammoplasma", 224, 0},
 };
 
-constexpr int FACE_X = 112;
+constexpr int ARMOR_X = 24, FACE_X = 112, HEALTH_X = 136, AMMO_X = 248;
+constexpr int FIRST_COUNT_X = 6, COUNT_SPACING = 48;          // of the ammunition counts
 constexpr int LOW_HEALTH = 25, LOW_ARMOR = 25, LOW_AMMO = 10; // up to here a number is red
 constexpr int INVULNERABLE_ARMOR = 666;
 
@@ -155,7 +156,7 @@ void Sbar_InventoryBar() {
     Sbar_PutPicture(0, -BAR_HEIGHT, InventoryBackground());
     PutAllWeapons();
     for (int stat = STAT_SHELLS; stat <= STAT_CELLS; stat++)
-        PutCount(48 * (stat - STAT_SHELLS) + 6, -BAR_HEIGHT, cl.stats[stat], GLYPH_SIZE, true);
+        PutCount(FIRST_COUNT_X + COUNT_SPACING * (stat - STAT_SHELLS), -BAR_HEIGHT, cl.stats[stat], GLYPH_SIZE, true);
     PutOwned(com_expansion_cindrath ? Icons(CINDRATH_ITEMS) : KEYS);
     PutOwned(POWERUPS);
     PutOwned(com_expansion_tavel ? Icons(TAVEL_ITEMS) : SIGILS);
@@ -175,26 +176,31 @@ std::string FaceName() {
     return (cl.face_anim_time >= cl.time ? "face_p" : "face") + std::to_string(FACES - level);
 }
 
+void PutTeamBox(const ScoreboardEntry& player) {
+    constexpr int TOP = 3, WIDTH = 22, HALF_HEIGHT = 9, FRAGS_X = 109, DIGIT_SPACING = 7;
+    Sbar_PutPicture(FACE_X, 0, "r_teambord");
+    Sbar_FillColors(Sbar_ScreenX(FACE_X + 1), Sbar_ScreenY(TOP), WIDTH, HALF_HEIGHT, HALF_HEIGHT, player);
+    const bool first_color = player.colors >> 4 == 0; // too pale for the plain digits
+    PutCount(FRAGS_X, TOP, player.frags, DIGIT_SPACING, first_color);
+}
+
 // In tavel's games with flags, the team's colours and the player's frags take the face's place.
 void Sbar_FaceBox() {
     constexpr int BEFORE_FLAG_GAMES = 3, AFTER_FLAG_GAMES = 7;
     const bool flag_game = com_expansion_tavel && cl.max_clients > 1 && teamplay.value > BEFORE_FLAG_GAMES &&
                            teamplay.value < AFTER_FLAG_GAMES;
-    const ScoreboardEntry* viewer = Sbar_Viewer();
-    if (!flag_game || !viewer)
-        return Sbar_PutPicture(FACE_X, 0, FaceName());
-    Sbar_PutPicture(FACE_X, 0, "r_teambord");
-    Sbar_FillColors(Sbar_ScreenX(FACE_X + 1), Sbar_ScreenY(3), 22, 9, 9, *viewer);
-    const bool first_color = viewer->colors >> 4 == 0; // too pale for the plain digits
-    PutCount(109, 3, viewer->frags, 7, first_color);
+    if (const ScoreboardEntry* viewer = Sbar_Viewer(); flag_game && viewer)
+        PutTeamBox(*viewer);
+    else
+        Sbar_PutPicture(FACE_X, 0, FaceName());
 }
 
 void PutArmor() {
     if (Has(BIT_INVULNERABILITY)) {
-        Sbar_PutNumber(24, 0, INVULNERABLE_ARMOR, true);
+        Sbar_PutNumber(ARMOR_X, 0, INVULNERABLE_ARMOR, true);
         Sbar_PutPicture(0, 0, "disc");
     } else {
-        Sbar_PutNumber(24, 0, cl.stats[STAT_ARMOR], cl.stats[STAT_ARMOR] <= LOW_ARMOR);
+        Sbar_PutNumber(ARMOR_X, 0, cl.stats[STAT_ARMOR], cl.stats[STAT_ARMOR] <= LOW_ARMOR);
         PutFirstOwned(com_expansion_tavel ? TAVEL_ARMORS : ARMORS);
     }
 }
@@ -205,9 +211,9 @@ void DrawMainBar() {
         PutOwned(CINDRATH_KEYS);
     PutArmor();
     Sbar_FaceBox();
-    Sbar_PutNumber(136, 0, cl.stats[STAT_HEALTH], cl.stats[STAT_HEALTH] <= LOW_HEALTH);
+    Sbar_PutNumber(HEALTH_X, 0, cl.stats[STAT_HEALTH], cl.stats[STAT_HEALTH] <= LOW_HEALTH);
     PutFirstOwned(com_expansion_tavel ? Icons(TAVEL_AMMO) : AMMO);
-    Sbar_PutNumber(248, 0, cl.stats[STAT_AMMO], cl.stats[STAT_AMMO] <= LOW_AMMO);
+    Sbar_PutNumber(AMMO_X, 0, cl.stats[STAT_AMMO], cl.stats[STAT_AMMO] <= LOW_AMMO);
 }
 
 } // namespace

@@ -1,10 +1,8 @@
-// The status bar, the scoreboards, and the screens that end a level.
+// The status bar.
 #pragma once
 
 // Loads the pictures, and registers +showscores and -showscores. Only the first call does anything.
 void Sbar_LoadPics();
 
-// These need Sbar_LoadPics.
+// The bar with the scores that belong on and around it. Needs Sbar_LoadPics.
 void Sbar_Render();
-void Sbar_IntermissionScreen();
-void Sbar_FinaleScreen();

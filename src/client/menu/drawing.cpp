@@ -5,16 +5,15 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "renderer/flat/draw.h"
+#include "renderer/models/player_skin.h"
 #include "resources/picture.h"
 #include "world/view.h"
-
-#include <numeric>
 
 namespace {
 
 enum Glyph { TEXT_CURSOR = 10, ROW_CURSOR = 12, SLIDER_LEFT = 128, SLIDER_TRACK, SLIDER_RIGHT, SLIDER_KNOB };
 
-constexpr int TITLE_Y = 4;
+constexpr int TITLE_Y = 4, PLAQUE_X = 16, LARGE_CURSOR_X = 54;
 constexpr int SLIDER_CELLS = 10;
 
 int ScreenX(int x) {
@@ -78,35 +77,24 @@ int Menu_DrawTitle(std::string_view path) {
 }
 
 void Menu_DrawPlaqueAndTitle(std::string_view path) {
-    Menu_DrawPicture(16, TITLE_Y, "gfx/zplaque.lmp");
+    Menu_DrawPicture(PLAQUE_X, TITLE_Y, "gfx/zplaque.lmp");
     Menu_DrawTitle(path);
 }
 
 void Menu_DrawPictureList(std::string_view title_path, std::string_view list_path, int row) {
     Menu_DrawPlaqueAndTitle(title_path);
-    Menu_DrawPicture(72, MENU_LIST_TOP, list_path);
+    Menu_DrawPicture(MENU_LIST_LEFT, MENU_LIST_TOP, list_path);
     Menu_DrawLargeCursor(row);
 }
 
-ColorTranslation Menu_BuildTranslation(int top, int bottom) {
-    constexpr int SHADES = 16, SHIRT_ROW = 1, PANTS_ROW = 6, FIRST_BACKWARD_ROW = 8;
-    ColorTranslation translation;
-    std::iota(translation.begin(), translation.end(), 0);
-    for (const auto& [row, color] : {std::pair{SHIRT_ROW, top}, std::pair{PANTS_ROW, bottom}})
-        for (int shade = 0; shade < SHADES; shade++)
-            translation[row * SHADES + shade] =
-                static_cast<uint8_t>(color * SHADES + (color < FIRST_BACKWARD_ROW ? shade : SHADES - 1 - shade));
-    return translation;
-}
-
-void Menu_DrawRecoloredPicture(int x, int y, std::string_view path, const ColorTranslation& translation) {
-    Draw_ImageRecolored(ScreenX(x), y, Draw_CachePic(path), translation);
+void Menu_DrawRecoloredPicture(int x, int y, std::string_view path, int top, int bottom) {
+    Draw_ImageRecolored(ScreenX(x), y, Draw_CachePic(path), R_PlayerTranslation(top << 4 | bottom));
 }
 
 void Menu_DrawLargeCursor(int row) {
     constexpr int FRAMES = 6, FRAMES_PER_SECOND = 10, ROW_HEIGHT = 20;
     const unsigned frame = static_cast<unsigned>(Com_TruncateToInt(host_frame_clock * FRAMES_PER_SECOND)) % FRAMES;
-    Menu_DrawPicture(54, MENU_LIST_TOP + row * ROW_HEIGHT, Com_Format("gfx/menudot%u.lmp", frame + 1));
+    Menu_DrawPicture(LARGE_CURSOR_X, MENU_LIST_TOP + row * ROW_HEIGHT, Com_Format("gfx/menudot%u.lmp", frame + 1));
 }
 
 void Menu_DrawRowCursor(int x, int y) {

@@ -4,11 +4,11 @@
 #include "renderer/flat/font.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 
 constexpr int MENU_WIDTH = 320;
 constexpr int MENU_LIST_TOP = 32;
+constexpr int MENU_LIST_LEFT = 72; // of the rows that are pictures
 
 void Menu_DrawGlyph(int x, int y, int character, Color color = {});
 void Menu_DrawText(int x, int y, std::string_view text);
@@ -24,10 +24,8 @@ void Menu_DrawPlaqueAndTitle(std::string_view path);
 // A screen whose rows are one picture, with the large cursor beside them.
 void Menu_DrawPictureList(std::string_view title_path, std::string_view list_path, int row);
 
-// Colours are 0 to 15.
-using ColorTranslation = std::array<uint8_t, 256>;
-ColorTranslation Menu_BuildTranslation(int top, int bottom);
-void Menu_DrawRecoloredPicture(int x, int y, std::string_view path, const ColorTranslation& translation);
+// In a player's two colours, each 0 to 15.
+void Menu_DrawRecoloredPicture(int x, int y, std::string_view path, int top, int bottom);
 
 void Menu_DrawLargeCursor(int row);
 void Menu_DrawRowCursor(int x, int y);

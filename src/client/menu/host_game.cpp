@@ -115,7 +115,7 @@ void PrepareGame() {
 }
 
 void DrawGame() {
-    Menu_DrawPlaqueAndTitle("gfx/p_multi.lmp");
+    Menu_DrawPlaqueAndTitle(MULTIPLAYER_TITLE);
     Menu_DrawField(VALUE_X, BEGIN_Y, 10, "begin game");
     for (const GameRow& row : GAME_ROWS) {
         Menu_DrawLabel(LABEL_RIGHT, row.y, row.label);

@@ -43,8 +43,6 @@ void Menu_HandleKey(int key);
 void Menu_ToggleCommand();
 void Menu_OpenMain();
 void Menu_OpenQuit();
-// Goes back to the screen whose attempt to connect has failed.
-void Menu_ReturnAfterFailure();
 
 // The maps that lie loose in the game's directories, without their extension.
 inline std::vector<std::string> extra_map_names;

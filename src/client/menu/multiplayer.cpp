@@ -1,5 +1,5 @@
-// The multiplayer menu, and the player's name and colours.
-#include "client/cvars.h"
+// The way to a network game: joining or hosting, the kind of network, and the port and address.
+#include "client/menu/connecting.h"
 #include "client/menu/drawing.h"
 #include "client/menu/screens.h"
 #include "core/command_buffer.h"
@@ -11,12 +11,16 @@ namespace {
 enum MultiplayerRow { ROW_JOIN, ROW_NEW_GAME, ROW_SETUP, NUM_MULTIPLAYER_ROWS };
 int menu_mp_cursor = ROW_JOIN;
 
+bool IsJoining() {
+    return menu_mp_cursor == ROW_JOIN;
+}
+
 bool HasNetwork() {
     return !net_tcpip_address.empty() || !net_ipx_address.empty();
 }
 
 void DrawMultiplayer() {
-    Menu_DrawPictureList("gfx/p_multi.lmp", "gfx/mp_menu.lmp", menu_mp_cursor);
+    Menu_DrawPictureList(MULTIPLAYER_TITLE, "gfx/mp_menu.lmp", menu_mp_cursor);
     if (!HasNetwork())
         Menu_DrawText(52, 148, "No Communications Available");
 }
@@ -29,61 +33,111 @@ void ChooseMultiplayer(int row) {
         Menu_Open(MENU_NET);
 }
 
-enum SetupRow { ROW_HOSTNAME, ROW_NAME, ROW_SHIRT, ROW_PANTS, ROW_ACCEPT, NUM_SETUP_ROWS };
-constexpr int SETUP_ROW_Y[NUM_SETUP_ROWS] = {40, 56, 80, 104, 140};
-constexpr const char* SETUP_LABELS[] = {"Hostname", "Your name", "Shirt color", "Pants color"};
-constexpr size_t MAX_NAME_LENGTH = 15;
-constexpr int NUM_PLAYER_COLORS = 14;
-
-struct PlayerSetup {
-    std::string host_name, name;
-    int top = 0, bottom = 0;
+struct NetworkKind {
+    const char* name;
+    const std::string& address; // empty when the network is not available
+    const char *picture, *dimmed_picture;
+    int y;
+    MenuNotice explanation;
 };
-PlayerSetup edited, unedited;
-int menu_setup_cursor = ROW_ACCEPT;
 
-void PrepareSetup() {
-    const int colors = Com_TruncateToInt(cl_color.value);
-    unedited = {std::string(hostname.text).substr(0, MAX_NAME_LENGTH),
-                std::string(cl_name.text).substr(0, MAX_NAME_LENGTH), colors >> 4 & 0xf, colors & 0xf};
-    edited = unedited;
+// The two rows above these belong to serial links, which the engine does not have.
+constexpr int FIRST_NETWORK_ROW = 2;
+enum NetworkRow { ROW_IPX, ROW_TCPIP, NUM_NETWORK_ROWS };
+constexpr NetworkKind NETWORKS[NUM_NETWORK_ROWS] = {
+    {"IPX",
+     net_ipx_address,
+     "gfx/netmen3.lmp",
+     "gfx/dim_ipx.lmp",
+     70,
+     {" Novell network LANs", " or Windows 95 DOS-box.", "", "(LAN=Local Area Network)"}},
+    {"TCP/IP",
+     net_tcpip_address,
+     "gfx/netmen4.lmp",
+     "gfx/dim_tcp.lmp",
+     89,
+     {" Commonly used to play", " over the Internet, but", " also used on a Local", " Area Network."}},
+};
+int menu_net_cursor = ROW_IPX;
+
+void PrepareNetworks() {
+    menu_net_cursor--;
+    Menu_MoveCursor(NET_SCREEN, 1);
 }
 
-void DrawSetup() {
-    constexpr int LABEL_X = 64, FIELD_X = 168, FIELD_WIDTH = MAX_NAME_LENGTH + 1;
-    Menu_DrawPlaqueAndTitle("gfx/p_multi.lmp");
-    for (size_t row = 0; row < std::size(SETUP_LABELS); row++)
-        Menu_DrawAltText(LABEL_X, SETUP_ROW_Y[row], SETUP_LABELS[row]);
-    Menu_DrawField(FIELD_X, SETUP_ROW_Y[ROW_HOSTNAME], FIELD_WIDTH, edited.host_name,
-                   menu_setup_cursor == ROW_HOSTNAME);
-    Menu_DrawField(FIELD_X, SETUP_ROW_Y[ROW_NAME], FIELD_WIDTH, edited.name, menu_setup_cursor == ROW_NAME);
-    Menu_DrawField(LABEL_X + GLYPH_SIZE, SETUP_ROW_Y[ROW_ACCEPT], 14, "Accept Changes");
-    Menu_DrawPicture(160, 64, "gfx/bigbox.lmp");
-    Menu_DrawRecoloredPicture(172, 72, "gfx/menuplyr.lmp", Menu_BuildTranslation(edited.top, edited.bottom));
-    Menu_DrawRowCursor(LABEL_X - GLYPH_SIZE, SETUP_ROW_Y[menu_setup_cursor]);
+void DrawNetworks() {
+    Menu_DrawPlaqueAndTitle(MULTIPLAYER_TITLE);
+    for (const NetworkKind& network : NETWORKS)
+        Menu_DrawPicture(MENU_LIST_LEFT, network.y, network.address.empty() ? network.dimmed_picture : network.picture);
+    Menu_DrawNotice(134, NETWORKS[menu_net_cursor].explanation);
+    Menu_DrawLargeCursor(FIRST_NETWORK_ROW + menu_net_cursor);
 }
 
-bool EditName(int key) {
-    return menu_setup_cursor <= ROW_NAME &&
-           Menu_EditField(menu_setup_cursor == ROW_NAME ? edited.name : edited.host_name, MAX_NAME_LENGTH, key);
+enum LinkRow { ROW_PORT, ROW_GO_ON, ROW_ADDRESS, NUM_LINK_ROWS };
+constexpr int LINK_ROW_Y[NUM_LINK_ROWS] = {72, 92, 124};
+constexpr size_t MAX_PORT_DIGITS = 5, MAX_ADDRESS_LENGTH = 21;
+constexpr int MAX_PORT = 65535;
+constexpr int NEVER_OPENED = -1;
+
+int menu_link_cursor = NEVER_OPENED;
+int menu_port = 0;
+std::string menu_join_address;
+
+void PrepareLink() {
+    if (menu_link_cursor == NEVER_OPENED)
+        menu_link_cursor = menu_net_cursor == ROW_TCPIP ? ROW_ADDRESS : ROW_GO_ON;
+    if (menu_link_cursor == ROW_ADDRESS && !IsJoining())
+        menu_link_cursor = ROW_GO_ON;
+    menu_port = net_default_port;
+    Menu_ForgetFailure();
 }
 
-void StepColor(int row, int direction) {
-    if (row != ROW_SHIRT && row != ROW_PANTS)
+void DrawLink() {
+    const NetworkKind& network = NETWORKS[menu_net_cursor];
+    const int left = Menu_DrawTitle(MULTIPLAYER_TITLE), label_x = left + GLYPH_SIZE, value_x = left + 80;
+    Menu_DrawAltText(left, MENU_LIST_TOP, Com_Format("%s - %s", IsJoining() ? "Join Game" : "New Game", network.name));
+    Menu_DrawAltText(label_x, 52, "Address:");
+    Menu_DrawText(value_x, 52, network.address);
+    Menu_DrawAltText(label_x, LINK_ROW_Y[ROW_PORT], "Port");
+    Menu_DrawField(value_x, LINK_ROW_Y[ROW_PORT], MAX_PORT_DIGITS + 1, std::to_string(menu_port),
+                   menu_link_cursor == ROW_PORT);
+    if (IsJoining()) {
+        Menu_DrawAltText(label_x, LINK_ROW_Y[ROW_GO_ON], "Search for local games...");
+        Menu_DrawAltText(label_x, 108, "Join game at:");
+        Menu_DrawField(left + 24, LINK_ROW_Y[ROW_ADDRESS], MAX_ADDRESS_LENGTH + 1, menu_join_address,
+                       menu_link_cursor == ROW_ADDRESS);
+    } else {
+        Menu_DrawField(left + 16, LINK_ROW_Y[ROW_GO_ON], 2, "OK");
+    }
+    Menu_DrawRowCursor(left, LINK_ROW_Y[menu_link_cursor]);
+    Menu_DrawFailure(label_x);
+}
+
+bool EditLink(int key) {
+    if (menu_link_cursor == ROW_ADDRESS)
+        return Menu_EditField(menu_join_address, MAX_ADDRESS_LENGTH, key);
+    std::string digits = std::to_string(menu_port);
+    if (menu_link_cursor != ROW_PORT || !Menu_EditField(digits, MAX_PORT_DIGITS, key))
+        return false;
+    if (const int port = Com_DecimalInt(digits); port <= MAX_PORT) // whatever is not a digit is left unread
+        menu_port = port;
+    return true;
+}
+
+void Menu_PrepareConnect() {
+    Cbuf_AddText("stopdemo\n");
+    net_default_port = net_port_in_use = menu_port;
+}
+
+void ChooseLink(int row) {
+    if (row == ROW_PORT)
         return;
-    Menu_Play(MenuSound::Change);
-    int& color = row == ROW_SHIRT ? edited.top : edited.bottom;
-    color = Menu_Wrap(color + direction, NUM_PLAYER_COLORS);
-}
-
-void AcceptSetup() {
-    if (edited.name != unedited.name)
-        Cbuf_AddText(Com_Format("name \"%s\"\n", Com_Quotable(edited.name).c_str()));
-    if (edited.host_name != unedited.host_name)
-        Cvar_Set(hostname.name, edited.host_name);
-    if (edited.top != unedited.top || edited.bottom != unedited.bottom)
-        Cbuf_AddText(Com_Format("color %i %i\n", edited.top, edited.bottom));
-    Menu_Open(MENU_MULTIPLAYER);
+    menu_enter_sound = true;
+    Menu_PrepareConnect();
+    if (row == ROW_ADDRESS)
+        Menu_Connect(menu_join_address);
+    else
+        Menu_Open(IsJoining() ? MENU_SEARCH : MENU_HOST_GAME);
 }
 
 } // namespace
@@ -96,17 +150,23 @@ const MenuScreen MULTIPLAYER_SCREEN{
     .choose = ChooseMultiplayer,
 };
 
-const MenuScreen PLAYER_SETUP_SCREEN{
-    .draw = DrawSetup,
-    .prepare = PrepareSetup,
+const MenuScreen NET_SCREEN{
+    .draw = DrawNetworks,
+    .prepare = PrepareNetworks,
     .parent = MENU_MULTIPLAYER,
-    .cursor = &menu_setup_cursor,
-    .rows = NUM_SETUP_ROWS,
-    .intercept = EditName,
-    .choose = [](int row) { row == ROW_ACCEPT ? AcceptSetup() : StepColor(row, 1); },
-    .adjust = StepColor,
+    .cursor = &menu_net_cursor,
+    .rows = NUM_NETWORK_ROWS,
+    .is_available = [](int row) { return !NETWORKS[row].address.empty(); },
+    .choose = [](int) { Menu_Open(MENU_LAN_LINK); },
 };
 
-bool Menu_IsJoining() {
-    return menu_mp_cursor == ROW_JOIN;
-}
+const MenuScreen LAN_LINK_SCREEN{
+    .draw = DrawLink,
+    .prepare = PrepareLink,
+    .parent = MENU_NET,
+    .cursor = &menu_link_cursor,
+    .rows = NUM_LINK_ROWS,
+    .is_available = [](int row) { return row != ROW_ADDRESS || IsJoining(); },
+    .intercept = EditLink,
+    .choose = ChooseLink,
+};

@@ -25,6 +25,9 @@ extern const MenuScreen MULTIPLAYER_SCREEN, PLAYER_SETUP_SCREEN, HOST_GAME_SCREE
 extern const MenuScreen NET_SCREEN, LAN_LINK_SCREEN, SEARCH_SCREEN, SERVER_LIST_SCREEN;
 extern const MenuScreen OPTIONS_SCREEN, CONTROLS_SCREEN, SOUND_SCREEN, VIDEO_SCREEN, MISC_SCREEN, KEYS_SCREEN;
 
+// The picture above every screen of the multiplayer menu.
+constexpr const char* MULTIPLAYER_TITLE = "gfx/p_multi.lmp";
+
 // Any state but MENU_NONE.
 const MenuScreen& Menu_Screen(MenuState state);
 bool Menu_IsShowing();
@@ -33,8 +36,6 @@ void Menu_Close();
 
 // The command `menu_save`: nothing unless a game of one player can be saved.
 void Menu_OpenSave();
-// Whether the player came to the network screens to join a game rather than to start one.
-bool Menu_IsJoining();
 
 // Moves to the next available row in a direction, if there is one.
 void Menu_MoveCursor(const MenuScreen& screen, int direction);

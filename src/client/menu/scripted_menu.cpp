@@ -68,6 +68,11 @@ void XMenu_ClearCommand() {
     }
 }
 
+void XMenu_DrawImage(std::string_view path, ScreenRect where, Color color) {
+    if (const Picture* picture = Draw_TryCachePic(path))
+        Draw_Quad(Draw_State2D(picture->texture_number), where, {}, color);
+}
+
 void XMenu_DrawText(float x, float y, std::string_view text, Color color = {}) {
     constexpr size_t MAX_LENGTH = 100;
     Draw_TextScaled(Com_TruncateToInt(x), Com_TruncateToInt(y), text.substr(0, MAX_LENGTH),
@@ -96,9 +101,7 @@ void XMenu_Draw() {
     if (!menu_mode.IsOn())
         return;
     const float scale = menu_scale.value, x = std::trunc(TEXT_X * scale), line_height = LINE_HEIGHT * scale;
-    if (const Picture* background = Draw_TryCachePic(menu_image.text))
-        Draw_Quad(Draw_State2D(background->texture_number), {0, 0, BACKGROUND_WIDTH * scale, BACKGROUND_HEIGHT * scale},
-                  {}, BACKGROUND_COLOR);
+    XMenu_DrawImage(menu_image.text, {0, 0, BACKGROUND_WIDTH * scale, BACKGROUND_HEIGHT * scale}, BACKGROUND_COLOR);
 
     XMenu_DrawText(x, TITLE_Y, item_texts[0].text, TITLE_COLOR);
     float y = std::trunc(TITLE_Y + line_height);

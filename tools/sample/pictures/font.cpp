@@ -81,7 +81,8 @@ Canvas ConsoleGlyph(int code) {
         return Glyph('0' + plain - FIRST_SMALL_DIGIT, Ramp::Brass);
     if (plain == SLIDER_KNOB || (plain >= '\n' && plain <= '\r'))
         return Glyph(plain, Ramp::Glyph);
-    return Glyph(plain, code < UPPER_HALF ? Ramp::Grey : Ramp::Brass);
+    // The menus tint sliders, and brass has no blue to give.
+    return Glyph(plain, code < UPPER_HALF || plain < SLIDER_KNOB ? Ramp::Grey : Ramp::Brass);
 }
 
 } // namespace

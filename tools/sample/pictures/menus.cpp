@@ -40,6 +40,7 @@ constexpr Heading HEADINGS[] = {
 struct List {
     const char* name;
     std::vector<std::string_view> rows;
+    int drop = 0; // the engine spaces the kinds of network closer than the cursor's rows
     Ramp ramp = Ramp::Sand;
 };
 
@@ -47,12 +48,10 @@ const List LISTS[] = {
     {"mainmenu", {"Single Player", "Multiplayer", "Options", "Help", "Quit"}},
     {"sp_menu", {"New Game", "Load", "Save"}},
     {"mp_menu", {"Join a Game", "New Game", "Setup"}},
-    {"netmen1", {"Modem"}},
-    {"netmen2", {"Direct Connect"}},
-    {"netmen3", {"IPX"}},
-    {"netmen4", {"TCP/IP"}},
-    {"dim_ipx", {"IPX"}, Ramp::Granite},
-    {"dim_tcp", {"TCP/IP"}, Ramp::Granite},
+    {"netmen3", {"IPX"}, 2},
+    {"netmen4", {"TCP/IP"}, 3},
+    {"dim_ipx", {"IPX"}, 2, Ramp::Granite},
+    {"dim_tcp", {"TCP/IP"}, 3, Ramp::Granite},
 };
 
 struct HelpPage {
@@ -115,9 +114,9 @@ void AddWords(Game& game) {
         AddPicture(game, std::string("gfx/") + heading.name, drawing);
     }
     for (const List& list : LISTS) {
-        Drawing drawing(200, ROW_HEIGHT * static_cast<int>(list.rows.size()));
+        Drawing drawing(200, ROW_HEIGHT * static_cast<int>(list.rows.size()) + list.drop);
         for (size_t row = 0; row < list.rows.size(); row++)
-            drawing.Emboss(Lettering(list.rows[row], 12).Moved(5, 4 + ROW_HEIGHT * row), list.ramp, 0.82f);
+            drawing.Emboss(Lettering(list.rows[row], 12).Moved(5, 4 + list.drop + ROW_HEIGHT * row), list.ramp, 0.82f);
         AddPicture(game, std::string("gfx/") + list.name, drawing);
     }
 
