@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+constexpr int MIN_SAMPLE_RATE = 1000, MAX_SAMPLE_RATE = 192000;
+
 struct AudioFrame {
     int16_t left = 0, right = 0;
 };

@@ -45,11 +45,13 @@ struct AliasPose {
     }
 };
 
+constexpr int FRAME_NAME_SIZE = 16;
+
 // One pose, or in an MDL a timed group of several.
 struct AliasFrame {
     int first_pose = 0, pose_count = 1;
     float interval = 0.1f; // seconds that each pose shows; always above 0, and 0.1 for a single pose
-    FixedString<16> name;
+    FixedString<FRAME_NAME_SIZE> name;
 };
 
 constexpr int SKIN_SLOTS = 4;
@@ -77,7 +79,6 @@ struct AliasCommand {
 struct AliasHeader {
     int vertex_count = 0, triangle_count = 0;
     int skin_width = 0, skin_height = 0; // MDL only
-    bool external_skin = false;          // an image file replaces the last single skin of an MDL
 
     BlockArray<AliasFrame> frames; // frames, poses and skins are never empty
     BlockArray<AliasPose> poses;

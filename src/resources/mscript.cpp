@@ -57,8 +57,7 @@ void ReadKeyword(mscript& script, std::string_view word, ScriptReader& reader) {
     } else if (word == "noshadown") {
         script.noshadow = true;
     } else if (word == "glow") {
-        for (int i = 0; i < GLOW_ARGUMENTS; i++)
-            reader.Word();
+        reader.SkipWords(GLOW_ARGUMENTS);
     }
 }
 

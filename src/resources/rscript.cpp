@@ -11,19 +11,13 @@
 
 namespace {
 
-constexpr std::pair<std::string_view, bool Rscript::*> SWITCHES[] = {
-    {"water", &Rscript::water},
-    {"nodraw", &Rscript::nodraw},
-    {"fullbrights", &Rscript::fullbrights},
-    {"istele", &Rscript::teleport},
-    {"issky", &Rscript::sky},
-    {"islava", &Rscript::liquid},
-    {"iswater", &Rscript::liquid},
-    {"fsnow", &Rscript::sky_snow},
-    {"frain", &Rscript::sky_rain},
-    {"flight", &Rscript::sky_light},
-    {"ftele", &Rscript::teleport_effect},
-};
+constexpr int TURBVERT_UNUSED_WORDS = 3;
+constexpr double RIPPLE_RADIANS_PER_UNIT = 0.1;
+constexpr double TURB_AMOUNT_SCALE = 0.05;
+
+void ReadWater(Rscript& script, ScriptReader&) {
+    script.water = true;
+}
 
 void ReadTurb(Rscript& script, ScriptReader& reader) {
     script.turb_amount = reader.Number();
@@ -34,8 +28,7 @@ void ReadTurb(Rscript& script, ScriptReader& reader) {
 
 void ReadTurbvert(Rscript& script, ScriptReader& reader) {
     script.turbvert = reader.Number();
-    for (int unused = 0; unused < 3; unused++)
-        reader.Word();
+    reader.SkipWords(TURBVERT_UNUSED_WORDS);
 }
 
 template <size_t Which>
@@ -91,20 +84,18 @@ void ReadSet(Rscript& script, ScriptReader& reader) {
         script.anim_time = value;
 }
 
-constexpr std::pair<std::string_view, void (*)(Rscript&, ScriptReader&)> KEYWORDS_WITH_ARGUMENTS[] = {
+// "nodraw", "fullbrights", "istele", "issky", "islava", "iswater", "fsnow", "frain", "flight" and "ftele" are valid
+// too. They take no arguments and change nothing, so they are skipped like any other word.
+constexpr std::pair<std::string_view, void (*)(Rscript&, ScriptReader&)> KEYWORDS[] = {
     {"turb", ReadTurb},     {"turbvert", ReadTurbvert},   {"grass", ReadGrass<0>}, {"grass2", ReadGrass<1>},
     {"detail", ReadDetail}, {"smokefire", ReadSmokefire}, {"scroll", ReadScroll},  {"stage", ReadStage},
-    {"map", ReadMap},       {"anim", ReadAnim},           {"set", ReadSet},
+    {"map", ReadMap},       {"anim", ReadAnim},           {"set", ReadSet},        {"water", ReadWater},
 };
 
 Rscript ReadScript(const std::string& name, ScriptReader& reader) {
     Rscript script{.name = name, .map_name = name};
     while (const std::optional<std::string> word = reader.NextKeyword()) {
-        for (const auto& [keyword, flag] : SWITCHES) {
-            if (word == keyword)
-                script.*flag = true;
-        }
-        for (const auto& [keyword, read] : KEYWORDS_WITH_ARGUMENTS) {
+        for (const auto& [keyword, read] : KEYWORDS) {
             if (word == keyword)
                 read(script, reader);
         }
@@ -148,13 +139,9 @@ void RScript_LoadImages(Rscript& script) {
         script.detail_texture = GL_TextureFromImageFile(script.detail_name);
 }
 
-float Transform(const Rscript& script, double coordinate, float scroll_speed) {
-    const double time = host_real_seconds;
-    if (script.turb) {
-        const double phase = coordinate * 0.1 + time;
-        coordinate += std::sin(phase * script.turb_amount * 0.05) * std::sin(phase) / script.turb_period;
-    }
-    return static_cast<float>((coordinate + scroll_speed * time) * script.texture_scale);
+float Transform(const Rscript& script, float coordinate, float scroll_speed) {
+    const double shift = RScript_Turbulence(script, coordinate, coordinate) + scroll_speed * host_real_seconds;
+    return static_cast<float>((coordinate + shift) * script.texture_scale);
 }
 
 void DrawStage(int x, int y, const Picture& picture, int index, DrawState state) {
@@ -207,6 +194,17 @@ int RScript_CurrentAnimTexture(int index) {
         script.next_frame_time += script.anim_time;
     }
     return script.frame_textures[static_cast<size_t>(script.current_frame)];
+}
+
+double RScript_RipplePhase(float along) {
+    return along * RIPPLE_RADIANS_PER_UNIT + host_real_seconds;
+}
+
+double RScript_Turbulence(const Rscript& script, float along, float across) {
+    if (!script.turb)
+        return 0;
+    return std::sin(RScript_RipplePhase(along) * script.turb_amount * TURB_AMOUNT_SCALE) *
+           std::sin(RScript_RipplePhase(across)) / script.turb_period;
 }
 
 float RScript_TransformS(float s, int index) {

@@ -55,8 +55,7 @@ struct Rscript {
     int smokefire_height = 0;
     float smokefire_rate = 0;
 
-    bool water = false, liquid = false, sky = false, teleport = false, nodraw = false, fullbrights = false;
-    bool sky_light = false, sky_rain = false, sky_snow = false, teleport_effect = false;
+    bool water = false; // has moving caustics
 };
 
 // Entry 0 stands for no script and stays as it is.
@@ -66,6 +65,12 @@ void RScript_LoadFile();
 
 // The first script of that name in any case, with the images and models of all its stages loaded; 0 for none.
 int RScript_FindByName(std::string_view name);
+
+// The present phase, in radians, of the wave that `turb` and `turbvert` send along an axis.
+double RScript_RipplePhase(float along);
+
+// How far `turb` moves the texture coordinate `along` at present; `across` is the other one.
+double RScript_Turbulence(const Rscript& script, float along, float across);
 
 // In these three an index outside the table counts as 0. Asking for the texture advances the animation.
 int RScript_CurrentAnimTexture(int index);

@@ -56,3 +56,8 @@ float ScriptReader::Number() {
 int ScriptReader::Integer() {
     return static_cast<int>(Com_Clamp<double>(Number(), INT_MIN, INT_MAX));
 }
+
+void ScriptReader::SkipWords(int count) {
+    for (int i = 0; i < count; i++)
+        Word();
+}

@@ -19,6 +19,7 @@ public:
     std::string Word();
     float Number();
     int Integer();
+    void SkipWords(int count);
 
 private:
     std::string text;

@@ -19,7 +19,5 @@ constexpr int SPRITE_ORIENTED = 3; // turned by the entity's angles; any other t
 
 struct SpriteData {
     int type = 0;
-    int max_width = 0, max_height = 0;
-    float beam_length = 0;
     std::span<const SpriteGroup> groups; // never empty
 };

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int MAX_UPLOAD_SIZE = 1024;
+constexpr GLint texture_solid_format = GL_RGB, texture_alpha_format = GL_RGBA;
 
 struct FilterMode {
     const char* name;
@@ -47,8 +48,8 @@ void SetFilters(GLint minify, GLint magnify) {
 }
 
 void SendLevel(int level, const TexelImage& image, bool alpha) {
-    glTexImage2D(GL_TEXTURE_2D, level, alpha ? GL_RGBA : GL_RGB, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.texels.data());
+    glTexImage2D(GL_TEXTURE_2D, level, alpha ? texture_alpha_format : texture_solid_format, image.width, image.height,
+                 0, GL_RGBA, GL_UNSIGNED_BYTE, image.texels.data());
 }
 
 void GL_SendMipmappedRGBA(TexelImage image, bool alpha) {
@@ -96,6 +97,10 @@ bool IsFullbright(uint8_t index) {
     return index >= FIRST_FULLBRIGHT_INDEX;
 }
 
+bool Mod_HasFullbrightIndex(ByteSpan indices) {
+    return std::any_of(indices.begin(), indices.end(), IsFullbright);
+}
+
 } // namespace
 
 const std::vector<GlTexture>& GL_TextureTable() {
@@ -132,7 +137,7 @@ void GL_ForgetTextures() {
 }
 
 int GL_LoadFullbrightMask(std::string_view identifier, const PixelView& pixels) {
-    if (std::none_of(pixels.bytes.begin(), pixels.bytes.end(), IsFullbright))
+    if (!Mod_HasFullbrightIndex(pixels.bytes))
         return 0;
     Bytes mask(pixels.bytes.begin(), pixels.bytes.end());
     for (uint8_t& index : mask)

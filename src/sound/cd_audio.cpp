@@ -32,7 +32,7 @@ struct CDAudioState {
 bool CDAudio_ReadDiscInfo() {
     cd.max_track = CdDrive_TrackCount();
     if (cd.max_track == 0)
-        Con_DevWrite("CDAudio: drive not ready\n");
+        Con_DevWrite(CdDrive_IsReady() ? "CDAudio: no music tracks\n" : "CDAudio: drive not ready\n");
     return cd.max_track > 0;
 }
 
@@ -117,6 +117,10 @@ void CDAudio_OpenTray() {
     cd.max_track = 0;
 }
 
+void CDAudio_CloseTray() {
+    CdDrive_SetDoorOpen(false);
+}
+
 void PrintInfo() {
     Con_Write("%i tracks\n", cd.max_track);
     if (cd.activity != Activity::Idle)
@@ -126,11 +130,8 @@ void PrintInfo() {
 }
 
 constexpr ConsoleCommand DRIVE_COMMANDS[] = {
-    {"on", [] { cd.enabled = true; }},
-    {"off", SwitchOff},
-    {"reset", Reset},
-    {"remap", Remap},
-    {"close", [] { CdDrive_SetDoorOpen(false); }},
+    {"on", [] { cd.enabled = true; }}, {"off", SwitchOff}, {"reset", Reset}, {"remap", Remap},
+    {"close", CDAudio_CloseTray},
 };
 
 constexpr ConsoleCommand DISC_COMMANDS[] = {
@@ -194,5 +195,8 @@ void CDAudio_FollowVolume() {
         return;
     cd.volume = cd.volume == 0 ? 1 : 0;
     Cvar_SetNumber("bgmvolume", cd.volume);
-    cd.volume == 0 ? CDAudio_PauseTrack() : CDAudio_ResumeTrack();
+    if (cd.volume == 0)
+        CDAudio_PauseTrack();
+    else
+        CDAudio_ResumeTrack();
 }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int MAX_TRACK = 99;
 constexpr int MAX_TRACK_CHANNELS = 2;
+constexpr size_t WINDOW_SIZE = 16384;
 
 // A track is read through a window, since it may be far larger than the engine's memory.
 struct Playback {
@@ -21,7 +22,7 @@ struct Playback {
 };
 
 std::optional<Playback> playback;
-std::array<uint8_t, 16384> window;
+std::array<uint8_t, WINDOW_SIZE> window;
 bool door_open = false;
 CdNotification notification = CdNotification::None;
 
@@ -58,8 +59,12 @@ int16_t Interpolate(const Playback& track, int channel) {
 
 } // namespace
 
+bool CdDrive_IsReady() {
+    return !door_open && !Sys_ListDirectory(*COM_GamePath("cd")).empty();
+}
+
 int CdDrive_TrackCount() {
-    int count = door_open ? 0 : MAX_TRACK;
+    int count = CdDrive_IsReady() ? MAX_TRACK : 0;
     while (count > 0 && !CdDrive_IsAudioTrack(count))
         count--;
     return count;
@@ -73,9 +78,11 @@ bool CdDrive_Play(int track) {
     CdDrive_Stop();
     const std::string path = TrackPath(track);
     const std::optional<FileStream> file = FileStream::Open(path);
-    const std::optional<WavInfo> wav = file ? WAV_ReadInfo(path.c_str(), *file) : std::nullopt;
-    if (wav && wav->frames > 0 && wav->channels <= MAX_TRACK_CHANNELS)
-        playback = {*wav};
+    if (!file)
+        return false;
+    const WavInfo wav = WAV_ReadInfo(path.c_str(), *file);
+    if (wav.frames > 0 && wav.channels <= MAX_TRACK_CHANNELS)
+        playback = {wav};
     return playback.has_value();
 }
 
@@ -106,7 +113,10 @@ void CdDrive_Read(std::span<AudioFrame> frames, int rate) {
 }
 
 void CdDrive_Skip(double seconds) {
-    if (playback && !playback->paused && (playback->position += seconds * playback->wav.rate) >= playback->wav.frames)
+    if (!playback || playback->paused)
+        return;
+    playback->position += seconds * playback->wav.rate;
+    if (playback->position >= playback->wav.frames)
         End(CdNotification::Finished);
 }
 

@@ -4,7 +4,10 @@
 
 #include "platform/audio.h"
 
-// The highest track number; 0 when the door is open or there is no disc.
+// The door is closed, and the folder holds something.
+bool CdDrive_IsReady();
+
+// The highest track number; 0 when the drive is not ready or the disc has no music.
 int CdDrive_TrackCount();
 
 bool CdDrive_IsAudioTrack(int track);

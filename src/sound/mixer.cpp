@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int PAINT_FRAMES = 2048;
+constexpr int VOLUME_BITS = 8; // volumes are fixed-point numbers
 
 // Each side has its own array, and they are painted in runs of a fixed length, so that the compiler can vectorise.
 using PaintSide = std::array<int32_t, PAINT_FRAMES>;
@@ -28,29 +29,34 @@ void Paint(int32_t* __restrict side, const Sample* __restrict samples, int count
 }
 
 // The volume of an 8-bit sound has 32 steps, and goes no higher than as recorded.
+int CoarseVolume(int volume) {
+    constexpr int STEP = 8;
+    return std::min(volume, FULL_VOLUME) / STEP * STEP;
+}
+
 void S_MixChannel8(const SoundChannel& channel, CachedSound& sound, int count, int offset) {
     const int8_t* samples = sound.Samples<int8_t>() + channel.position;
-    Paint<0>(&paint_left[offset], samples, count, std::min(channel.left_volume, 255) & ~7);
-    Paint<0>(&paint_right[offset], samples, count, std::min(channel.right_volume, 255) & ~7);
+    Paint<0>(&paint_left[offset], samples, count, CoarseVolume(channel.left_volume));
+    Paint<0>(&paint_right[offset], samples, count, CoarseVolume(channel.right_volume));
 }
 
 void S_MixChannel16(const SoundChannel& channel, CachedSound& sound, int count, int offset) {
     const int16_t* samples = sound.Samples<int16_t>() + channel.position;
-    Paint<8>(&paint_left[offset], samples, count, channel.left_volume);
-    Paint<8>(&paint_right[offset], samples, count, channel.right_volume);
+    Paint<VOLUME_BITS>(&paint_left[offset], samples, count, channel.left_volume);
+    Paint<VOLUME_BITS>(&paint_right[offset], samples, count, channel.right_volume);
 }
 
 void MixChannel(SoundChannel& channel, CachedSound& sound, int frames) {
     for (int offset = 0; offset < frames;) {
         // The file may have become shorter while its samples were out of the cache.
-        const int64_t left =
+        const int64_t remaining =
             std::min<int64_t>(channel.end - sound_painted_time - offset, sound.length - channel.position);
-        const int count = static_cast<int>(std::clamp<int64_t>(left, 0, frames - offset));
+        const int count = static_cast<int>(std::clamp<int64_t>(remaining, 0, frames - offset));
         if (count > 0)
             (sound.width == 1 ? S_MixChannel8 : S_MixChannel16)(channel, sound, count, offset);
         channel.position += count;
         offset += count;
-        if (count < left)
+        if (count < remaining)
             return;
         if (sound.loop_start < 0) {
             channel.sfx = nullptr;
@@ -63,9 +69,10 @@ void MixChannel(SoundChannel& channel, CachedSound& sound, int frames) {
 
 // The music has no volume but its own.
 void S_TransferPaintBuffer(std::span<const AudioFrame> music) {
-    const int64_t volume = Com_TruncateToInt(sound_volume.value * 256);
+    const int64_t volume = Com_TruncateToInt(sound_volume.value * (1 << VOLUME_BITS));
     const auto output = [&](int32_t painted, int16_t music_sample) {
-        return static_cast<int16_t>(std::clamp<int64_t>((painted * volume >> 8) + music_sample, INT16_MIN, INT16_MAX));
+        const int64_t sum = (painted * volume >> VOLUME_BITS) + music_sample;
+        return static_cast<int16_t>(std::clamp<int64_t>(sum, INT16_MIN, INT16_MAX));
     };
     const AudioLock lock;
     for (size_t i = 0; i < music.size(); i++)

@@ -6,11 +6,13 @@
 
 #include <array>
 
+constexpr int FULL_VOLUME = 255; // as recorded
+
 struct SoundChannel {
-    sfx_t* sfx = nullptr;                  // null when the channel is free
-    int left_volume = 0, right_volume = 0; // 255 is as recorded
-    int64_t end = 0;                       // the paint time at which the sound ends or loops
-    int position = 0;                      // its next sample
+    sfx_t* sfx = nullptr; // null when the channel is free
+    int left_volume = 0, right_volume = 0;
+    int64_t end = 0;  // the paint time at which the sound ends or loops
+    int position = 0; // its next sample
 
     int entity = 0, entity_channel = 0;
     Vec3 origin;

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int RING_SPEED = 22050, BLOCKS_SPEED = 22100;
-constexpr int MIN_SPEED = 1000, MAX_SPEED = 192000;
 constexpr int BLOCK_FRAMES = 256, MAX_QUEUED_BLOCKS = 8;
 
 int64_t frames_sent = 0;
@@ -38,7 +37,7 @@ bool SNDDMA_InitDirect() {
 bool SNDDMA_OpenWaveOut() {
     const std::optional<std::string_view> wanted = COM_ArgAfter("-sndspeed");
     const int speed = wanted ? Com_ParseInt(*wanted) : BLOCKS_SPEED;
-    if (speed < MIN_SPEED || speed > MAX_SPEED || !Audio_OpenQueue(speed)) {
+    if (speed < MIN_SAMPLE_RATE || speed > MAX_SAMPLE_RATE || !Audio_OpenQueue(speed)) {
         Con_Write("waveOutOpen failed\nWave sound failed to init\n");
         return false;
     }
@@ -47,19 +46,23 @@ bool SNDDMA_OpenWaveOut() {
     return true;
 }
 
+void SNDDMA_OpenDevice() {
+    const bool has_ring = !COM_HasArg("-wavonly") && SNDDMA_InitDirect();
+    if (!has_ring && !SNDDMA_OpenWaveOut())
+        Con_Write("No sound device initialized\n");
+}
+
 } // namespace
 
 bool S_IsMixing() {
     return S_IsStarted() && (sound_dma.kind != OutputKind::Blocks || sound_blocked <= 0);
 }
 
-void SNDDMA_OpenDevice() {
-    if (COM_HasArg("-simsound")) {
-        Con_Write("Sound output is simulated\n");
-        Start(OutputKind::Simulated, RING_SPEED);
-    } else if ((COM_HasArg("-wavonly") || !SNDDMA_InitDirect()) && !SNDDMA_OpenWaveOut()) {
-        Con_Write("No sound device initialized\n");
-    }
+void S_OpenDevice() {
+    if (!COM_HasArg("-simsound"))
+        return SNDDMA_OpenDevice();
+    Con_Write("Sound output is simulated\n");
+    Start(OutputKind::Simulated, RING_SPEED);
 }
 
 int64_t SNDDMA_ReadPosition() {

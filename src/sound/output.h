@@ -7,10 +7,12 @@
 
 enum class OutputKind { None, Simulated, Ring, Blocks };
 
+constexpr int RING_FRAMES = 16384;
+
 struct DmaBuffer {
     OutputKind kind = OutputKind::None;
-    int speed = 0;                      // frames a second
-    std::array<AudioFrame, 16384> ring; // frame n of the output lies at n modulo its size; written under AudioLock
+    int speed = 0;                            // frames a second
+    std::array<AudioFrame, RING_FRAMES> ring; // frame n lies at n modulo its size; written under AudioLock
 };
 
 inline DmaBuffer sound_dma;
@@ -23,7 +25,7 @@ inline bool S_IsStarted() {
 bool S_IsMixing();
 
 // Tries the looping ring and then the blocks, as the command line allows, and reports on the console.
-void SNDDMA_OpenDevice();
+void S_OpenDevice();
 
 // The frames that have left the ring since the device was opened.
 int64_t SNDDMA_ReadPosition();

@@ -68,17 +68,18 @@ CachedSound* S_CacheSound(sfx_t& sound) {
         return static_cast<CachedSound*>(resident);
 
     const std::string path = "sound/" + sound.name;
+    CachedSound* samples = nullptr;
     if (const std::optional<FileStream> file = COM_FindFile(path)) {
-        std::optional<WavInfo> wav = WAV_ReadInfo(sound.name.c_str(), *file);
-        if (wav && wav->channels != 1)
+        WavInfo wav = WAV_ReadInfo(sound.name.c_str(), *file);
+        if (wav.channels != 1) {
             Con_Write("%s is a stereo sample\n", sound.name.c_str());
-        if (!wav || wav->channels != 1)
             return nullptr;
-        if (CachedSound* converted = Convert(*wav, sound.cache))
-            return converted;
+        }
+        samples = wav.frames > 0 ? Convert(wav, sound.cache) : nullptr;
     }
-    Con_Write("Couldn't load %s\n", path.c_str());
-    return nullptr;
+    if (!samples)
+        Con_Write("Couldn't load %s\n", path.c_str());
+    return samples;
 }
 
 sfx_t* S_RegisterSound(std::string_view name) {

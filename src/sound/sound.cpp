@@ -16,7 +16,9 @@ namespace {
 
 constexpr size_t MIN_MEMORY_FOR_16_BITS = 8388608;
 constexpr float NOMINAL_CLIP_DISTANCE = 1000;
-constexpr int FULL_VOLUME = 255;
+constexpr double MAX_STAGGER_SECONDS = 0.1;
+constexpr int NO_ENTITY_CHANNEL = 0, ANY_ENTITY_CHANNEL = -1;
+constexpr int FIRST_PLAY_ENTITY = 345, FIRST_PLAYVOL_ENTITY = 543;
 constexpr float MIN_AMBIENT_VOLUME = 8;
 constexpr const char* AMBIENT_SOUND_NAMES[] = {"ambience/water1.wav", "ambience/wind2.wav"};
 
@@ -30,7 +32,7 @@ struct Ambient {
     sfx_t* sound = nullptr;
     float volume = 0; // with its fraction, since at a high frame rate it moves by less than 1 a frame
 };
-std::array<Ambient, AMBIENT_CHANNELS> ambients;
+std::array<Ambient, AMBIENT_CHANNELS> ambient_sounds;
 
 Vec3 listener_origin, listener_right;
 
@@ -46,8 +48,8 @@ int ChannelVolume(float volume) {
 SoundChannel* S_ChooseChannel(int entity, int entity_channel) {
     SoundChannel* chosen = nullptr;
     for (SoundChannel& channel : DynamicChannels()) {
-        if (entity_channel != 0 && channel.entity == entity &&
-            (channel.entity_channel == entity_channel || entity_channel == -1))
+        if (entity_channel != NO_ENTITY_CHANNEL && channel.entity == entity &&
+            (channel.entity_channel == entity_channel || entity_channel == ANY_ENTITY_CHANNEL))
             return &channel;
         const bool is_protected = channel.sfx && channel.entity == cl.view_entity && entity != cl.view_entity;
         if (!is_protected && (!chosen || channel.end < chosen->end))
@@ -73,7 +75,8 @@ void S_PanChannel(SoundChannel& channel) {
 void StaggerIfDoubled(SoundChannel& started, int length) {
     for (const SoundChannel& other : DynamicChannels()) {
         if (&other != &started && other.sfx == started.sfx && other.position == 0) {
-            started.position = std::min(Com_Random() % (sound_dma.speed / 10), length - 1);
+            const int range = static_cast<int>(sound_dma.speed * MAX_STAGGER_SECONDS);
+            started.position = std::min(Com_Random() % range, length - 1);
             started.end -= started.position;
             return;
         }
@@ -86,7 +89,7 @@ void S_FadeAmbients() {
     const BspLeaf& leaf = Mod_PointInLeaf(listener_origin, *cl.world_model);
     const float step = std::max(0.0f, static_cast<float>(host_frame_seconds) * ambient_fade.value);
     for (int i = 0; i < AMBIENT_CHANNELS; i++) {
-        Ambient& ambient = ambients[i];
+        Ambient& ambient = ambient_sounds[i];
         const float level = Com_Clamp<float>(ambient_level.value * leaf.ambient_levels[i], 0, MAX_CHANNEL_VOLUME);
         const float target = level < MIN_AMBIENT_VOLUME ? 0 : level;
         ambient.volume = std::clamp(target, ambient.volume - step, ambient.volume + step);
@@ -116,17 +119,17 @@ void MergeStaticChannels() {
 // Each sound is given an entity number of its own.
 void PlayNamed(const std::string& name, int& next_entity, float volume) {
     sfx_t* sound = S_RegisterSound(name.find('.') == std::string::npos ? name + ".wav" : name);
-    S_PlaySoundAt(next_entity++, 0, sound, listener_origin, volume);
+    S_PlaySoundAt(next_entity++, NO_ENTITY_CHANNEL, sound, listener_origin, volume);
 }
 
 void S_PlayCommand() {
-    static int next_entity = 345;
+    static int next_entity = FIRST_PLAY_ENTITY;
     for (int i = 1; i < Cmd_ArgCount(); i++)
         PlayNamed(Cmd_Arg(i), next_entity, 1);
 }
 
 void S_PlayVolCommand() {
-    static int next_entity = 543;
+    static int next_entity = FIRST_PLAYVOL_ENTITY;
     for (int i = 1; i < Cmd_ArgCount(); i += 2)
         PlayNamed(Cmd_Arg(i), next_entity, Com_ParseFloat(Cmd_Arg(i + 1)));
 }
@@ -134,10 +137,9 @@ void S_PlayVolCommand() {
 void S_SoundInfoCommand() {
     if (!S_IsStarted())
         return Con_Write("sound system not started\n");
-    const auto frames = static_cast<int>(sound_dma.ring.size());
     const std::pair<int, const char*> rows[] = {
-        {1, "stereo"},      {2 * frames, "samples"}, {0, "samplepos"},
-        {16, "samplebits"}, {1, "submission_chunk"}, {sound_dma.speed, "speed"},
+        {1, "stereo"},      {2 * RING_FRAMES, "samples"}, {0, "samplepos"},
+        {16, "samplebits"}, {1, "submission_chunk"},      {sound_dma.speed, "speed"},
     };
     for (const auto& [value, name] : rows)
         Con_Write("%5d %s\n", value, name);
@@ -166,11 +168,11 @@ void S_Setup(size_t engine_memory) {
         Con_Write("loading all sounds as 8bit\n");
     }
 
-    SNDDMA_OpenDevice();
+    S_OpenDevice();
     if (S_IsStarted())
         Con_Write("Sound sampling rate: %i\n", sound_dma.speed);
     for (size_t i = 0; i < std::size(AMBIENT_SOUND_NAMES); i++)
-        ambients[i].sound = S_RegisterSound(AMBIENT_SOUND_NAMES[i]);
+        ambient_sounds[i].sound = S_RegisterSound(AMBIENT_SOUND_NAMES[i]);
 }
 
 void S_PlaySoundAt(int entity, int entity_channel, sfx_t* sound, Vec3 origin, float volume, float attenuation) {
@@ -194,7 +196,7 @@ void S_PlaySoundAt(int entity, int entity_channel, sfx_t* sound, Vec3 origin, fl
 }
 
 void S_LocalSound(std::string_view name) {
-    S_PlaySoundAt(cl.view_entity, -1, S_RegisterSound(name), {});
+    S_PlaySoundAt(cl.view_entity, ANY_ENTITY_CHANNEL, S_RegisterSound(name), {});
 }
 
 void S_AddLoopingSound(sfx_t* sound, Vec3 origin, int volume, int attenuation) {
@@ -230,7 +232,7 @@ void S_StopEntitySound(int entity, int entity_channel) {
 void S_SilenceAll() {
     sound_channels.fill({});
     sound_total_channels = FIRST_STATIC_CHANNEL;
-    for (Ambient& ambient : ambients)
+    for (Ambient& ambient : ambient_sounds)
         ambient.volume = 0;
     S_ClearBuffer();
 }

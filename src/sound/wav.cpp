@@ -3,12 +3,12 @@
 
 #include "core/byte_reader.h"
 #include "core/console.h"
+#include "platform/audio.h"
 
 namespace {
 
 constexpr int CHUNK_HEADER_SIZE = 8, RIFF_HEADER_SIZE = 12;
 constexpr int FORMAT_PCM = 1;
-constexpr int MIN_RATE = 1000, MAX_RATE = 192000;
 
 // Within the data of their chunks.
 constexpr int FORMAT_SIZE = 16, CUE_LOOP_START = 24, LIST_LOOP_LENGTH = 16, LIST_MARK = 20;
@@ -35,11 +35,6 @@ std::optional<FileStream> WAV_SeekChunk(FileStream chunks, std::string_view id) 
     return WAV_NextChunk(chunks, id);
 }
 
-std::nullopt_t Refuse(const char* reason) {
-    Con_Write("%s\n", reason);
-    return std::nullopt;
-}
-
 // The first cue point starts the loop, and a marked list after it ends the sound. False when that is past the data.
 bool ReadLoop(FileStream chunks, WavInfo& info) {
     std::optional<FileStream> cue = WAV_NextChunk(chunks, "cue ");
@@ -60,40 +55,46 @@ bool ReadLoop(FileStream chunks, WavInfo& info) {
     return true;
 }
 
-std::optional<WavInfo> Parse(const char* name, FileStream chunks) {
+void Parse(const char* name, FileStream chunks, WavInfo& info) {
     const Bytes riff = chunks.Read(RIFF_HEADER_SIZE);
     if (riff.size() < RIFF_HEADER_SIZE || !AsText(riff).starts_with("RIFF") || !AsText(riff).ends_with("WAVE"))
-        return Refuse("Missing RIFF/WAVE chunks");
+        return Con_Write("Missing RIFF/WAVE chunks\n");
     std::optional<FileStream> format_chunk = WAV_SeekChunk(chunks, "fmt ");
     if (!format_chunk)
-        return Refuse("Missing fmt chunk");
+        return Con_Write("Missing fmt chunk\n");
 
     const Bytes format_bytes = format_chunk->Read(FORMAT_SIZE);
     ByteReader format(format_bytes);
     if (format.I16() != FORMAT_PCM)
-        return Refuse("Microsoft PCM format only");
-    const int channels = format.I16(), rate = format.I32();
+        return Con_Write("Microsoft PCM format only\n");
+    info.channels = format.I16();
+    info.rate = format.I32();
     format.Skip(6); // bytes a second, and a frame
-    const int width = format.I16() / 8;
-    Require(channels > 0 && rate >= MIN_RATE && rate <= MAX_RATE && (width == 1 || width == 2),
+    info.width = format.I16() / 8;
+    Require(info.channels > 0 && info.rate >= MIN_SAMPLE_RATE && info.rate <= MAX_SAMPLE_RATE &&
+                (info.width == 1 || info.width == 2),
             "unsupported rate, width or channel count");
 
     const std::optional<FileStream> data = WAV_SeekChunk(chunks, "data");
     if (!data)
-        return Refuse("Missing data chunk");
-    WavInfo info{rate, width, channels, static_cast<int>(data->Size() / width / channels), -1, *data};
-    if (!ReadLoop(chunks, info))
-        return Refuse(Com_Format("Sound %s has a bad loop length", name).c_str());
-    return info;
+        return Con_Write("Missing data chunk\n");
+    info.data = *data;
+    info.frames = static_cast<int>(data->Size() / info.width / info.channels);
+    if (!ReadLoop(chunks, info)) {
+        Con_Write("Sound %s has a bad loop length\n", name);
+        info.frames = 0;
+    }
 }
 
 } // namespace
 
-std::optional<WavInfo> WAV_ReadInfo(const char* name, const FileStream& file) {
+WavInfo WAV_ReadInfo(const char* name, const FileStream& file) {
+    WavInfo info{file};
     try {
-        return Parse(name, file);
+        Parse(name, file, info);
     } catch (const DamagedData& damage) {
         Con_Write("Sound %s is damaged: %s\n", name, damage.what());
-        return std::nullopt;
+        info.frames = 0;
     }
+    return info;
 }

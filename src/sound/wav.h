@@ -4,12 +4,12 @@
 #include "core/files/file_stream.h"
 
 struct WavInfo {
-    int rate;
-    int width; // bytes a sample
-    int channels;
-    int frames;     // all inside `data`
-    int loop_start; // a frame before the end, or -1
     FileStream data;
+    int rate = 0;
+    int width = 0; // bytes a sample
+    int channels = 0;
+    int frames = 0;      // all inside `data`
+    int loop_start = -1; // a frame before the end, or -1
 
     // Sample `index` of bytes read from `data`, on the 16-bit scale.
     int SampleAt(ByteSpan bytes, size_t index) const {
@@ -18,5 +18,5 @@ struct WavInfo {
     }
 };
 
-// A file that cannot be played gives a console line and nothing.
-std::optional<WavInfo> WAV_ReadInfo(const char* name, const FileStream& file);
+// A file that cannot be played gives a console line, no frames, and the other fields as far as they were read.
+WavInfo WAV_ReadInfo(const char* name, const FileStream& file);

@@ -1,6 +1,7 @@
 // A map's textures, and the keys of its first entity.
 #include "fixture.h"
 
+#include "core/crc16.h"
 #include "formats/wad.h"
 #include "resources/hooks.h"
 
@@ -61,6 +62,23 @@ TEST_F(MapTextures, AnImageReplacesThePixelsButNotTheSize) {
         EXPECT_EQ(pool.width, 128);
         EXPECT_EQ(Record(pool.texture).width, 64);
         EXPECT_TRUE(pool.has_alpha);
+    }
+}
+
+TEST_F(MapTextures, OnlyTheKnownDamagedTextureHasItsFirstRowRepaired) {
+    constexpr size_t HEADER = 40, SIDE = 32;
+    Bytes damaged = HandMiptex("shot1sid", SIDE, 1);
+    const std::span<uint8_t> pixels = std::span(damaged).subspan(HEADER, SIDE * SIDE);
+    std::fill(pixels.end() - SIDE, pixels.end(), 7);
+    Bytes other = damaged;
+    // Two texels of the second row can give the picture any checksum.
+    for (int guess = 0; guess <= UINT16_MAX && Crc16_OfBuffer(pixels) != 65393; guess++)
+        Patch(damaged, HEADER + SIDE, guess, 2);
+
+    for (const auto& [miptex, first_texel] : {std::pair{damaged, 7}, {other, 1}}) {
+        sent_levels.clear();
+        LoadWith({miptex, HandMiptex("b")});
+        EXPECT_EQ(sent_levels.at(0).image.texels[0].r, first_texel);
     }
 }
 

@@ -26,7 +26,7 @@ TEST_F(Scripts, KeywordsFillTheirBlocks) {
     ASSERT_EQ(RScript_FindByName("pool"), 2);
 
     const Rscript &wall = rscript_table[1], &pool = rscript_table[2];
-    EXPECT_TRUE(wall.blend && wall.sky_rain && wall.smokefire && pool.liquid && pool.map);
+    EXPECT_TRUE(wall.blend && wall.smokefire && pool.map);
     EXPECT_FALSE(wall.envmap || wall.water || wall.map || wall.grass[0].model || pool.detail_texture);
     EXPECT_EQ(std::tie(wall.alpha, wall.turbvert, wall.detail_scale, wall.smokefire_height),
               std::tuple(0.5f, 3.0f, 8.0f, 16));

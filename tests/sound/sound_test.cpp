@@ -58,8 +58,11 @@ TEST_F(Sound, UnplayableFilesGiveALineAndSilence) {
         file.Text("RIFF").I32(40).Text("WAVEfmt ").I32(16).I16(format).I16(channels).I32(rate).I32(0).I16(0).I16(bits);
         return file.Text("data").I32(data_length).I32(0x40004000).bytes;
     };
+    const auto first = [](int count, const Bytes& bytes) { return Bytes(bytes.begin(), bytes.begin() + count); };
     const std::pair<Bytes, const char*> cases[] = {
-        {{'R', 'I', 'F', 'F'}, "Missing RIFF/WAVE chunks\n"},
+        {{'R', 'I', 'F', 'F'}, "Missing RIFF/WAVE chunks\nx.wav is a stereo sample\n"},
+        {first(12, wav(1, 1, 22050, 16, 4)), "Missing fmt chunk\n"},
+        {first(36, wav(1, 1, 22050, 16, 4)), "Missing data chunk\nCouldn't load sound/x.wav\n"},
         {wav(3, 1, 22050, 16, 4), "Microsoft PCM format only\n"},
         {wav(1, 2, 22050, 16, 4), " is a stereo sample\n"},
         {wav(1, 1, 0, 16, 4), "unsupported"},
@@ -90,6 +93,40 @@ TEST_F(Sound, FilesMadeBySoxLoad) {
         EXPECT_NEAR(heard[330], -16000, 1500);
         EXPECT_EQ(heard[4500], 0);
     }
+}
+
+TEST_F(Sound, TheCvarsDecideWhenAndHowSamplesAreKept) {
+    const formats::Wav wav{.samples = {512, 512, 512}, .loop_start = 0};
+    AddSound("wide", wav);
+    Run("loadas8bit 1");
+    AddSound("narrow", {wav.samples});
+    Run("precache 0");
+    AddSound("late.wav", wav);
+    const std::string listed = "L(16b)      6 : wide\n ( 8b)      3 : narrow\n";
+    EXPECT_EQ(Run("soundlist"), listed + "Total resident: 9\n");
+
+    Run("nosound 1;play late;nosound 0;playvol late 0.5");
+    EXPECT_THAT(Left(1), ElementsAre(2 * 120));
+    EXPECT_EQ(Run("soundlist"), listed + "L( 8b)      3 : late.wav\nTotal resident: 12\n");
+}
+
+TEST_F(Sound, ASoundOutlivesTheEvictionOfItsSamples) {
+    PlayExactly(AddSound("ramp", {{1, 2, 3, 4, 5, 6}}));
+    EXPECT_THAT(Left(2), ElementsAre(1, 2));
+    Cache_Flush();
+    AddFile("sound/ramp", formats::WriteWav({{10, 20, 30}}));
+    EXPECT_THAT(Left(3), ElementsAre(30, 0, 0));
+}
+
+TEST_F(Sound, MixingKeepsItsLeadButNeverLapsTheRing) {
+    Run("_snd_mixahead 0.1;snd_noextraupdate 1");
+    S_MixBetweenFrames();
+    EXPECT_EQ(sound_painted_time, 0);
+    Listen(0);
+    EXPECT_EQ(sound_painted_time, 2205);
+    Run("_snd_mixahead 1000;snd_noextraupdate 0");
+    S_MixBetweenFrames();
+    EXPECT_EQ(sound_painted_time, 16384);
 }
 
 TEST_F(Sound, DirectionAndDistanceSetTheVolumes) {
@@ -212,6 +249,14 @@ TEST_F(Music, TracksThatAreNotThereAreRefused) {
               "CDAudio: track 1 is not audio\nCDAudio: Bad track number 102.\n");
     EXPECT_EQ(Run("developer 0;cd eject;cd play 2;cd close;cd off;cd play 2;cd info"),
               "No CD in player.\n3 tracks\nVolume is 1.000000\n");
+}
+
+TEST_F(Sound, ADiscWithoutMusicIsToldFromNoDisc) {
+    Run("developer 1");
+    CDAudio_Init();
+    EXPECT_THAT(TakeOutput(), HasSubstr("CDAudio: drive not ready\nCDAudio_Init: No CD in player.\n"));
+    AddFile("cd/notes.txt", "data");
+    EXPECT_EQ(Run("cd play 1"), "CDAudio: no music tracks\nNo CD in player.\n");
 }
 
 } // namespace

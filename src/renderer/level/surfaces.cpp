@@ -21,8 +21,6 @@ namespace {
 
 constexpr double ANIMATION_STEPS_PER_SECOND = 10;
 constexpr int MAX_ANIMATION_LINKS = 100;
-constexpr double RIPPLE_RADIANS_PER_UNIT = 0.1;
-constexpr double TURB_AMOUNT_SCALE = 0.05;
 constexpr Blend BLEND_OVER_BY_COLOR{BlendFactor::SrcColor, BlendFactor::OneMinusSrcColor};
 
 struct TexturedSurface {
@@ -92,24 +90,16 @@ void DrawOpaqueQueue() {
     opaque_queue.clear();
 }
 
-double RipplePhase(float along) {
-    return along * RIPPLE_RADIANS_PER_UNIT + host_real_seconds;
-}
-
 float StageCoordinate(const Rscript& stage, float along, float across, float scroll_speed) {
     const double scroll = scroll_speed * host_real_seconds;
-    double offset = scroll - std::floor(scroll); // whole repeats would only cost precision
-    if (stage.turb) {
-        offset += std::sin(RipplePhase(along) * stage.turb_amount * TURB_AMOUNT_SCALE) * std::sin(RipplePhase(across)) /
-                  stage.turb_period;
-    }
-    return along + static_cast<float>(offset);
+    const double offset = scroll - std::floor(scroll); // whole repeats would only cost precision
+    return along + static_cast<float>(offset + RScript_Turbulence(stage, along, across));
 }
 
 Vec3 StagePosition(const Rscript& stage, Vec3 point) {
     if (stage.turbvert == 0)
         return point;
-    const auto ripple = [](float along) { return static_cast<float>(std::sin(RipplePhase(along))); };
+    const auto ripple = [](float along) { return static_cast<float>(std::sin(RScript_RipplePhase(along))); };
     return point + Vec3{ripple(point.y), ripple(point.x), 0} * (ripple(point.z) * stage.turbvert);
 }
 

@@ -43,7 +43,6 @@ Bytes AliasMesh::ToBlock() const {
     header.triangle_count = triangle_count;
     header.skin_width = skin_width;
     header.skin_height = skin_height;
-    header.external_skin = external_skin;
 
     uint8_t* next = block.data() + Aligned(sizeof(AliasHeader));
     ForEachArray(*this, header, [&]<class T>(BlockArray<T>& array, const std::vector<T>& items) {

@@ -13,7 +13,6 @@ struct AliasCommandList {
 struct AliasMesh {
     int vertex_count = 0, triangle_count = 0;
     int skin_width = 0, skin_height = 0;
-    bool external_skin = false;
 
     std::vector<AliasFrame> frames;
     std::vector<AliasPose> poses;

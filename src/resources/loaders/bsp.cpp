@@ -33,7 +33,6 @@ constexpr std::array<size_t, NUM_LUMPS> RECORD_SIZES = {1, 20, 1, 12, 1, 24, 40,
 
 constexpr int NO_OFFSET = -1;
 constexpr int TEXINFO_SPECIAL = 0x1;
-constexpr int BYTES_PER_SAMPLE = 3;
 constexpr int MAX_LIT_EXTENT = 4095;
 constexpr int LIQUID_EXTENT = 16384;
 
@@ -41,6 +40,10 @@ constexpr int LIQUID_EXTENT = 16384;
 constexpr float MAX_COORDINATE = 1 << 20;
 constexpr float MAX_TEXTURE_COORDINATE = 1 << 26;
 constexpr int MAX_TREE_DEPTH = 2048;
+
+struct BspEdge {
+    uint16_t from = 0, to = 0; // vertex numbers
+};
 
 struct HullBox {
     Vec3 mins, maxs;
@@ -168,20 +171,22 @@ public:
             const int offset = header.I32(), length = header.I32();
             lump = length == 0 ? ByteSpan() : header.Slice(offset, length);
         }
-        ReadEntities();
-        ReadCorners();
+        Mod_ReadEntityLump();
+        Mod_ReadVertexLump();
+        Mod_ReadEdgeLump();
+        Mod_ReadSurfedgeLump();
         Mod_ReadTextures(load, lumps[LUMP_TEXTURES]);
-        ReadPlanes();
-        ReadTexinfo();
-        ReadFaces();
-        ReadLighting();
-        ReadMarksurfaces();
-        ReadVisibility();
-        ReadLeaves();
-        ReadNodes();
-        BuildDrawHull();
-        ReadClipnodes();
-        ReadSubmodels();
+        Mod_ReadPlaneLump();
+        Mod_ReadTexinfoLump();
+        Mod_ReadFaceLump();
+        LightFaces();
+        Mod_ParseMarksurfaces();
+        Mod_ReadVisLump();
+        Mod_ReadLeafLump();
+        Mod_ReadNodeLump();
+        Mod_BuildDrawHull();
+        Mod_ReadClipnodeLump();
+        Mod_ReadSubmodelLump();
         CheckVisibilityRows();
         Mod_LinkNodeParents(*brush.root, nullptr);
     }
@@ -222,37 +227,41 @@ private:
         return cell.IsLeaf() ? cell.contents : static_cast<int>(&cell.AsNode() - brush.nodes.data());
     }
 
-    void ReadEntities() {
+    void Mod_ReadEntityLump() {
         brush.entities = Hunk_CopyString(Com_UpToNul(AsText(lumps[LUMP_ENTITIES])), load.hunk_name);
         if (load.is_level)
             resource_hooks.clear_sky_box();
         Mod_ReadWorldspawnKeys(brush.entities);
     }
 
-    // Resolves each surfedge to the point where it starts; nothing else needs the edges or the vertexes.
-    void ReadCorners() {
-        std::vector<Vec3> vertexes(Count(LUMP_VERTEXES));
+    void Mod_ReadVertexLump() {
+        vertexes.resize(Count(LUMP_VERTEXES));
         ByteReader reader(lumps[LUMP_VERTEXES]);
         for (Vec3& vertex : vertexes) {
             vertex = reader.Vector();
             Require(Length(vertex) < MAX_COORDINATE, "a wild vertex");
         }
+    }
 
-        std::vector<std::array<uint16_t, 2>> edges(Count(LUMP_EDGES));
-        reader = ByteReader(lumps[LUMP_EDGES]);
-        for (auto& edge : edges)
+    void Mod_ReadEdgeLump() {
+        edges.resize(Count(LUMP_EDGES));
+        ByteReader reader(lumps[LUMP_EDGES]);
+        for (BspEdge& edge : edges)
             edge = {reader.U16(), reader.U16()};
+    }
 
+    // Resolves each surfedge to the point where it starts, so the edges and vertexes need not outlast the load.
+    void Mod_ReadSurfedgeLump() {
         corners = Allocate<Vec3>(LUMP_SURFEDGES);
-        reader = ByteReader(lumps[LUMP_SURFEDGES]);
+        ByteReader reader(lumps[LUMP_SURFEDGES]);
         for (Vec3& corner : corners) {
-            const int64_t number = reader.I32();
-            const auto& edge = Entry(edges, std::abs(number), "an edge outside its lump");
-            corner = Entry(vertexes, edge[number < 0], "a vertex outside its lump");
+            const int64_t number = reader.I32(); // negative for an edge taken backwards
+            const BspEdge& edge = Entry(edges, std::abs(number), "an edge outside its lump");
+            corner = Entry(vertexes, number < 0 ? edge.to : edge.from, "a vertex outside its lump");
         }
     }
 
-    void ReadPlanes() {
+    void Mod_ReadPlaneLump() {
         brush.planes = Allocate<Plane>(LUMP_PLANES);
         ByteReader reader(lumps[LUMP_PLANES]);
         for (Plane& plane : brush.planes) {
@@ -270,7 +279,7 @@ private:
         return Entry(brush.textures, number, "a negative texture number");
     }
 
-    void ReadTexinfo() {
+    void Mod_ReadTexinfoLump() {
         texinfos = Allocate<TexInfo>(LUMP_TEXINFO);
         ByteReader reader(lumps[LUMP_TEXINFO]);
         for (TexInfo& texinfo : texinfos) {
@@ -305,20 +314,21 @@ private:
             lit_faces.push_back({&surface, brush.version30 ? light_offset : light_offset * BYTES_PER_SAMPLE});
     }
 
-    void ReadFaces() {
+    void Mod_ReadFaceLump() {
         brush.surfaces = Allocate<Surface>(LUMP_FACES);
         ByteReader reader(lumps[LUMP_FACES]);
         for (Surface& surface : brush.surfaces)
             ReadFace(reader, surface);
     }
 
-    void ReadLighting() {
+    void LightFaces() {
         int64_t needed = 0;
         for (const LitFace& face : lit_faces) {
             if (!face.surface->texinfo->special)
                 needed = std::max(needed, face.offset + LightBytes(*face.surface));
         }
-        brush.light_data = Mod_ReadLighting(load, lumps[LUMP_LIGHTING], needed);
+        const ByteSpan lump = lumps[LUMP_LIGHTING];
+        brush.light_data = brush.version30 ? Mod_ReadLightingHL(load, lump) : Mod_ReadLightingZ1(load, lump, needed);
         if (brush.light_data.empty())
             return;
 
@@ -332,7 +342,7 @@ private:
         }
     }
 
-    void ReadMarksurfaces() {
+    void Mod_ParseMarksurfaces() {
         marksurfaces = Allocate<Surface*>(LUMP_MARKSURFACES);
         ByteReader reader(lumps[LUMP_MARKSURFACES]);
         for (Surface*& mark : marksurfaces) {
@@ -343,11 +353,7 @@ private:
         }
     }
 
-    void ReadVisibility() {
-        const std::span<uint8_t> copy = Allocate<uint8_t>(LUMP_VISIBILITY);
-        std::copy(lumps[LUMP_VISIBILITY].begin(), lumps[LUMP_VISIBILITY].end(), copy.begin());
-        brush.visibility = copy;
-    }
+    void Mod_ReadVisLump() { brush.visibility = Mod_CopyToHunk(lumps[LUMP_VISIBILITY], load.hunk_name); }
 
     void ReadLeaf(ByteReader& reader, BspLeaf& leaf) const {
         leaf.contents = reader.I32();
@@ -368,7 +374,7 @@ private:
         }
     }
 
-    void ReadLeaves() {
+    void Mod_ReadLeafLump() {
         Require(Count(LUMP_LEAVES) <= MAX_MAP_LEAVES, "too many leaves");
         brush.leaves = Allocate<BspLeaf>(LUMP_LEAVES);
         ByteReader reader(lumps[LUMP_LEAVES]);
@@ -376,7 +382,7 @@ private:
             ReadLeaf(reader, leaf);
     }
 
-    void ReadNodes() {
+    void Mod_ReadNodeLump() {
         brush.nodes = Allocate<BspNode>(LUMP_NODES);
         ByteReader reader(lumps[LUMP_NODES]);
         for (BspNode& node : brush.nodes) {
@@ -395,7 +401,7 @@ private:
         }
     }
 
-    void BuildDrawHull() {
+    void Mod_BuildDrawHull() {
         const std::span<ClipNode> copies = Allocate<ClipNode>(LUMP_NODES);
         std::transform(brush.nodes.begin(), brush.nodes.end(), copies.begin(), [this](const BspNode& node) {
             return ClipNode{static_cast<int>(node.plane - brush.planes.data()),
@@ -405,7 +411,7 @@ private:
         brush.hulls[0] = {.clip_nodes = copies.data(), .planes = brush.planes.data()};
     }
 
-    void ReadClipnodes() {
+    void Mod_ReadClipnodeLump() {
         clip_nodes = Allocate<ClipNode>(LUMP_CLIPNODES);
         ByteReader reader(lumps[LUMP_CLIPNODES]);
         for (ClipNode& node : clip_nodes)
@@ -442,7 +448,7 @@ private:
         own.own_surfaces = Run(own.surfaces, first_face, face_count, "a model's faces outside their lump");
     }
 
-    void ReadSubmodels() {
+    void Mod_ReadSubmodelLump() {
         Require(Count(LUMP_MODELS) >= 1, "no model");
         Require(Count(LUMP_MODELS) <= MAX_MOD_KNOWN, "too many submodels");
         brush.submodel_count = static_cast<int>(Count(LUMP_MODELS));
@@ -467,6 +473,8 @@ private:
     ModelLoad& load;
     BrushData& brush;
     std::array<ByteSpan, NUM_LUMPS> lumps;
+    std::vector<Vec3> vertexes;
+    std::vector<BspEdge> edges;
     std::span<Vec3> corners;
     std::span<TexInfo> texinfos;
     std::span<Surface*> marksurfaces;

@@ -12,17 +12,11 @@ constexpr std::string_view LIT_MAGIC = "ZLIT";
 constexpr int LIT_VERSION = 1;
 constexpr int LIT_HEADER_SIZE = 8;
 
-ByteSpan CopyToHunk(ByteSpan samples, std::string_view name) {
-    const std::span<uint8_t> copy = Hunk_AllocName(std::ssize(samples), name);
-    std::copy(samples.begin(), samples.end(), copy.begin());
-    return copy.first(samples.size());
-}
-
 ByteSpan ExpandGrey(ByteSpan grey, std::string_view name) {
-    const std::span<uint8_t> samples = Hunk_AllocArray<uint8_t>(grey.size() * 3, name);
+    const std::span<uint8_t> samples = Hunk_AllocArray<uint8_t>(grey.size() * BYTES_PER_SAMPLE, name);
     uint8_t* next = samples.data();
     for (uint8_t level : grey)
-        next = std::fill_n(next, 3, level);
+        next = std::fill_n(next, BYTES_PER_SAMPLE, level);
     return samples;
 }
 
@@ -50,11 +44,12 @@ std::optional<ByteSpan> ReadLitFile(const std::string& path, int64_t needed) {
 
 } // namespace
 
-ByteSpan Mod_ReadLighting(const ModelLoad& load, ByteSpan lump, int64_t needed) {
-    if (load.model.brush.version30)
-        return CopyToHunk(lump, std::string(load.hunk_name) + " lightmaps");
-
+ByteSpan Mod_ReadLightingZ1(const ModelLoad& load, ByteSpan lump, int64_t needed) {
     const std::string path = std::string(COM_CutExtension(load.model.name)) + ".lit";
     const std::optional<ByteSpan> colored = ReadLitFile(path, needed);
     return colored ? *colored : ExpandGrey(lump, path);
+}
+
+ByteSpan Mod_ReadLightingHL(const ModelLoad& load, ByteSpan lump) {
+    return Mod_CopyToHunk(lump, std::string(load.hunk_name) + " lightmaps");
 }

@@ -8,6 +8,9 @@
 // The synctype of a model or sprite whose entities each animate from a phase of their own.
 constexpr int SYNC_RANDOM = 1;
 
+// The type of a skin or frame that is not a group.
+constexpr int TYPE_SINGLE = 0;
+
 struct ModelLoad {
     ByteSpan file;
     std::string_view hunk_name;

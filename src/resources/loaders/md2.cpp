@@ -8,7 +8,7 @@ namespace {
 constexpr int MD2_VERSION = 8;
 constexpr int MAX_END_OFFSET = 4296635;
 constexpr int MAX_TRIANGLES = 4096, MAX_VERTICES = 2048, MAX_FRAMES = 1024, MAX_SKINS = 32;
-constexpr int SKIN_NAME_SIZE = 64, FRAME_NAME_SIZE = 16;
+constexpr int SKIN_NAME_SIZE = 64;
 
 // The words after the magic and the version.
 struct Md2Header {
@@ -56,8 +56,9 @@ std::vector<AliasSkin> ReadSkins(const Model& model, const Md2Header& header, By
 // Drawing uses the file's command list instead.
 void CheckTriangles(const Model& model, const Md2Header& header, ByteReader reader) {
     for (int triangle = 0; triangle < header.triangle_count; triangle++) {
-        for (int place = 0; place < 6; place++) {
-            if (reader.U16() >= (place < 3 ? header.vertex_count : header.point_count))
+        // Three vertices, then their three points on the skin.
+        for (int count : {header.vertex_count, header.point_count}) {
+            if (std::max({reader.U16(), reader.U16(), reader.U16()}) >= count)
                 Sys_Fatal("%s has invalid vertex indices", model.name.c_str());
         }
     }

@@ -13,8 +13,6 @@ namespace {
 constexpr int MDL_VERSION = 6;
 constexpr int MAX_SKINS = 1024;
 constexpr size_t MAX_POSES = 2048;
-constexpr int FRAME_NAME_SIZE = 16;
-constexpr int SINGLE = 0; // the type of a skin or frame that is not a group
 constexpr float MIN_INTERVAL = 0.001f;
 
 // `end` itself is out of range.
@@ -95,8 +93,7 @@ private:
         const Bytes texels = ReadSkinPicture(true);
         const std::string name = std::string(COM_CutExtension(model.name)) + Com_Format("_%i", number);
         skin.textures[0] = GL_TextureFromImageFile(name);
-        mesh.external_skin = skin.textures[0] != 0;
-        if (!mesh.external_skin)
+        if (skin.textures[0] == 0)
             UploadSkinPicture(skin, 0, name, texels);
         return 1;
     }
@@ -117,7 +114,8 @@ private:
         Image_RequireSize(mesh.skin_width, mesh.skin_height);
         for (int number = 0; number < skin_count; number++) {
             AliasSkin& skin = mesh.skins.emplace_back();
-            const size_t pictures = reader.I32() == SINGLE ? ReadSingleSkin(skin, number) : ReadSkinGroup(skin, number);
+            const size_t pictures =
+                reader.I32() == TYPE_SINGLE ? ReadSingleSkin(skin, number) : ReadSkinGroup(skin, number);
             for (size_t slot = pictures; slot < SKIN_SLOTS; slot++) {
                 skin.textures[slot] = skin.textures[slot - pictures];
                 skin.fullbright_textures[slot] = skin.fullbright_textures[slot - pictures];
@@ -182,7 +180,7 @@ private:
         mesh.frames.resize(static_cast<size_t>(model.numframes));
         for (AliasFrame& frame : mesh.frames) {
             frame.first_pose = static_cast<int>(mesh.poses.size());
-            if (reader.I32() == SINGLE)
+            if (reader.I32() == TYPE_SINGLE)
                 Mod_ReadAliasSingleFrame(frame);
             else
                 Mod_ReadAliasFrameGroup(frame);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int SPRITE_VERSION = 1;
-constexpr int SINGLE = 0; // the type of a frame that is not a group
 constexpr int FRAME_HEADER_SIZE = 16;
 constexpr int NUMBERS_PER_GROUP = 100;
 constexpr int FIRE_CORONA = 10;
@@ -62,16 +61,14 @@ void ReadHeader(Model& model, SpriteData& sprite, ByteReader& reader) {
     if (const int version = reader.I32(); version != SPRITE_VERSION)
         Sys_Fatal("%s has wrong version number (%i should be %i)", model.name.c_str(), version, SPRITE_VERSION);
     sprite.type = reader.I32();
-    reader.Skip(4); // the radius
-    sprite.max_width = reader.I32();
-    sprite.max_height = reader.I32();
+    reader.Skip(4);                                                          // the radius
+    const int half_width = reader.I32() / 2, half_height = reader.I32() / 2; // of the largest frame
     model.numframes = reader.I32();
-    sprite.beam_length = reader.F32();
+    reader.Skip(4); // the beam length
     model.random_sync = reader.I32() == SYNC_RANDOM;
     if (model.numframes < 1)
         Host_Error("Mod_LoadSpriteModel: Invalid # of frames: %d\n", model.numframes);
 
-    const int half_width = sprite.max_width / 2, half_height = sprite.max_height / 2;
     model.maxs = {static_cast<float>(half_width), static_cast<float>(half_width), static_cast<float>(half_height)};
     model.mins = -model.maxs;
 }
@@ -87,7 +84,7 @@ void Mod_LoadSpriteModel(ModelLoad& load) {
     const auto groups = Hunk_AllocArray<SpriteGroup>(CheckedFrameCount(model.numframes, reader), load.hunk_name);
     int64_t number = 0;
     for (SpriteGroup& group : groups)
-        group = (reader.I32() == SINGLE ? ReadSingleFrame : Mod_LoadSpriteGroup)(load, reader, number++);
+        group = (reader.I32() == TYPE_SINGLE ? ReadSingleFrame : Mod_LoadSpriteGroup)(load, reader, number++);
     sprite.groups = groups;
 
     model.type = ModelType::Sprite;
