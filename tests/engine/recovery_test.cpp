@@ -42,10 +42,10 @@ std::vector<std::string> OpenFiles(GameSession& game) {
 
 class HostErrors : public Test {
 protected:
-    // Of the walls and the floor of "arena" from its starting spot, where nothing moves.
+    // Of the walls and the floor of "arena" from its starting spot, without the rain.
     Screenshot ArenaPicture() {
         game.StartMap("arena");
-        return game.Capture("r_drawviewmodel 0; viewsize 120");
+        return game.Capture("r_drawviewmodel 0; gl_particles 0; viewsize 120");
     }
 
     void ExpectRecoveryFrom(const std::string& error) {

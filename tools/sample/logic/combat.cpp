@@ -7,7 +7,8 @@ namespace {
 constexpr float ARMOR_SHARE = 0.6f;
 constexpr float KNOCKBACK = 7; // units a second for each point of damage
 constexpr int BLOOD_COLOR = 73;
-constexpr int BLOOD_DROPS = 8;
+constexpr int BLOOD_DROPS = 3; // few, since each sheds another in every frame
+constexpr float BLOOD_SCATTER = 4, BLOOD_LEAP = 4;
 constexpr Vec3 BODY_SIZE = BODY_MAXS - BODY_MINS;
 constexpr float FLASH_DISTANCE = 24; // ahead of the arrival, who would not see it from within
 
@@ -49,9 +50,11 @@ const decltype(Damage) Damage("Damage", [](Entity victim, Entity inflictor, Enti
 });
 
 const decltype(ShowHit) ShowHit("ShowHit", [](Entity struck, Vector point, Vector direction) {
-    If(IsPlayer(struck), [&] { SpawnParticles(point, direction, BLOOD_COLOR, BLOOD_DROPS); }).Else([&] {
-        TempEffect(TE_BULLETHIT, point);
+    If(struck[takes_damage], [&] {
+        const Vector spurt = Local(RandomVector() * BLOOD_SCATTER + UP * BLOOD_LEAP - direction);
+        SpawnParticles(point, spurt, BLOOD_COLOR, BLOOD_DROPS);
     });
+    If(!IsPlayer(struck), [&] { TempEffect(TE_BULLETHIT, point); });
 });
 
 const decltype(OccupantAt) OccupantAt("OccupantAt", [](Entity mover, Vector point) {

@@ -20,7 +20,7 @@ extern const Function<void(Entity victim, Entity inflictor, Entity attacker, Flo
 // Ends a life whatever protects it.
 extern const Function<void(Entity victim, Entity attacker, String harm)> Kill;
 
-// Blood from a player, sparks from anything else.
+// Blood from whatever can be hurt, and sparks from all but a player.
 extern const Function<void(Entity struck, Vector point, Vector direction)> ShowHit;
 
 // A living body, other than `mover`, that it would overlap at `point`; the world when there is none.

@@ -11,8 +11,14 @@ constexpr float WISP_ORBIT = 20;
 constexpr float WISP_DEGREES_PER_SECOND = 55;
 constexpr float WISP_TILT = 0.4f;
 
-constexpr Vec3 SNOW_REACH{368, 560, 0}; // around the entity
-constexpr int SNOW_FLAKES = 4;          // each time
+struct Weather {
+    TempEntityType type;
+    Vec3 reach; // around the entity
+    int count;  // each time
+};
+
+constexpr Weather SNOW{TE_SNOW, {368, 560, 0}, 4};
+constexpr Weather RAIN{TE_RAIN, {480, 480, 0}, 5};
 
 constexpr Field<Vector> orbit_center{"orbit_center"};
 
@@ -27,11 +33,14 @@ void Burn(const char* model_name) {
     MakeStaticEntity(self);
 }
 
-const Function<> Snow("Snow", [] {
-    const Vector corner = Local(self[origin] - SNOW_REACH);
-    TempEffect(TE_SNOW, corner, self[origin] + SNOW_REACH, SNOW_FLAKES);
-    ThinkAfter(FRAME_SECONDS, Snow);
-});
+void Precipitate(const Weather& weather, const Callback& again) {
+    const Vector corner = Local(self[origin] - weather.reach);
+    TempEffect(weather.type, corner, self[origin] + weather.reach, weather.count);
+    ThinkAfter(FRAME_SECONDS, again);
+}
+
+const Function<> Snow("Snow", [] { Precipitate(SNOW, Snow); });
+const Function<> Rain("Rain", [] { Precipitate(RAIN, Rain); });
 
 const Function<> TurnOrrery("TurnOrrery", [] { State(NextFrameOf(ORRERY_TURN), TurnOrrery); });
 
@@ -50,6 +59,7 @@ void DefineScenery(Program& program) {
     program.Define("light_torch", [] { Burn(MODEL_TORCH); });
     program.Define("light_sconce", [] { Burn(MODEL_SCONCE); });
     program.Define("misc_snow", [] { ThinkAfter(FRAME_SECONDS, Snow); });
+    program.Define("misc_rain", [] { ThinkAfter(FRAME_SECONDS, Rain); });
     program.Define("ambient_hum", [] {
         LoopSound(SOUND_HUM);
         FreeEntity(self);

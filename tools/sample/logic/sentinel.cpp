@@ -19,6 +19,7 @@ constexpr float BLOW_RANGE = 84;
 constexpr int BLOW_FRAME = SENTINEL_ATTACK.first + 3;
 constexpr float BLOW_DAMAGE = 10;
 constexpr float BLOW_DAMAGE_PER_SKILL = 4;
+constexpr float BLOOD_AHEAD = 24; // of the eye of whoever is struck, who is to see it
 constexpr float FLINCH_SECONDS = 1.5f;
 
 // The engine plays this for a monster that lands from a fall.
@@ -66,7 +67,7 @@ const Function<> Stand("SentinelStand", [] {
 
 const Function LandBlow("LandBlow", [] {
     const Vector direction = Local(UnitVector(ToEnemy()));
-    ShowHit(self[enemy], self[enemy][origin] - direction * BODY_MAXS.x, direction);
+    ShowHit(self[enemy], EyeOf(self[enemy]) - direction * BLOOD_AHEAD, direction);
     Damage(self[enemy], self, self, BLOW_DAMAGE + ReadCvar("skill") * BLOW_DAMAGE_PER_SKILL,
            "was struck down by a sentinel");
 });

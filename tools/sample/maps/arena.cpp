@@ -98,6 +98,7 @@ formats::Map DesignArena() {
     AddPortal(world.At({0, OUTER, 0}, 180), "trigger_changelevel").Set("map", "start");
     world.Trigger("trigger_message", {-64, OUTER - 96, 0}, {64, OUTER - 64, 96})
         .Set("message", "This way leads back to the Observatory");
+    world.Entity("misc_rain", UP * 640);
     world.Place("info_player_start", {0, -440, 0});
     world.Entity("info_intermission", {-440, -440, 330}).Set("mangle", Vec3{18, 45, 0});
     return map;

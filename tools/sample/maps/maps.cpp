@@ -24,7 +24,7 @@ sv_skyspeedscale 24
 sv_skyflattern 3
 )";
 
-constexpr std::string_view ARENA_SETTINGS = R"(// The Summit: a clear night
+constexpr std::string_view ARENA_SETTINGS = R"(// The Summit: a shower under the stars
 r_wateralpha 1
 r_mirroralpha 1
 r_wave 2
