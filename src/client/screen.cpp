@@ -50,8 +50,8 @@ double scr_loading_start = 0;
 
 // What one update shows in place of the game's overlays.
 struct Interruption {
-    bool loading_plaque = false;
-    std::optional<std::string_view> question;
+    bool plaque_drawing = false;
+    std::optional<std::string_view> modal_text;
 };
 
 void ChangeViewsize(float step) {
@@ -62,6 +62,13 @@ void ChangeViewsize(float step) {
 void KeepWithin(const cvar& setting, float low, float high) {
     if (const float kept = Com_Clamp(setting.value, low, high); kept != setting.value)
         Cvar_Set(setting.name, Com_Format("%.0f", kept));
+}
+
+// Each step above the full view takes one row of the status bar away.
+int StatusBarRows(float viewsize) {
+    if (viewsize >= MAX_VIEWSIZE)
+        return 0;
+    return viewsize >= FULL_VIEWSIZE + VIEWSIZE_STEP ? 1 : 2;
 }
 
 float SCR_ComputeFovY(float fov_x, int width, int height) {
@@ -76,9 +83,9 @@ void SCR_UpdateConsoleHeight() {
         scr_console_height = full_height;
         return;
     }
-    const float target = key_dest == KEYDEST_CONSOLE ? std::floor(full_height / 2) : 0;
+    const float scr_console_target = key_dest == KEYDEST_CONSOLE ? std::floor(full_height / 2) : 0;
     const float step = std::abs(scr_conspeed.value);
-    scr_console_height = Com_Clamp(target, scr_console_height - step, scr_console_height + step);
+    scr_console_height = Com_Clamp(scr_console_target, scr_console_height - step, scr_console_height + step);
 }
 
 void SCR_PaintConsole() {
@@ -122,12 +129,12 @@ void DrawGameOverlays() {
 
 void DrawOverlays(const Interruption& interruption) {
     const Intermission intermission = key_dest == KEYDEST_GAME ? cl.intermission : Intermission::None;
-    if ((con_forced_up && sv_state.active) || interruption.loading_plaque) {
+    if ((con_forced_up && sv_state.active) || interruption.plaque_drawing) {
         Draw_MapshotLoading();
-    } else if (interruption.question) {
+    } else if (interruption.modal_text) {
         Sbar_Render();
         Draw_DimScreen();
-        SCR_DrawModalText(*interruption.question);
+        SCR_DrawModalText(*interruption.modal_text);
     } else if (intermission == Intermission::Scores) {
         Sbar_IntermissionScreen();
     } else if (intermission == Intermission::Finale) {
@@ -152,7 +159,7 @@ void Refresh(const Interruption& interruption) {
     if (video_info.recalc || scr_fov.value != scr_old_fov || scr_viewsize.value != scr_old_viewsize)
         SCR_ComputeViewRect();
     Con_FitToWidth(video_info.width);
-    if (!interruption.loading_plaque)
+    if (!interruption.plaque_drawing)
         SCR_UpdateConsoleHeight();
 
     V_Render();
@@ -161,6 +168,7 @@ void Refresh(const Interruption& interruption) {
     DrawOverlays(interruption);
     SCR_DrawFpsCounter();
     V_ApplyTints();
+    SCR_TakeRequestedScreenshots();
     GL_PresentFrame();
     VID_UpdateMouseOwner();
 }
@@ -206,7 +214,7 @@ void SCR_ComputeViewRect() {
     scr_old_fov = scr_fov.value;
 
     const float size = cl.intermission != Intermission::None ? MAX_VIEWSIZE : scr_viewsize.value;
-    scr_status_lines = STATUS_BAR_ROW * (size >= MAX_VIEWSIZE ? 0 : size >= MAX_VIEWSIZE - VIEWSIZE_STEP ? 1 : 2);
+    scr_status_lines = StatusBarRows(size) * STATUS_BAR_ROW;
 
     const auto scaled = [size](int length) {
         return static_cast<int>(static_cast<float>(length) * std::min(size, FULL_VIEWSIZE) / FULL_VIEWSIZE);
@@ -228,7 +236,7 @@ void SCR_EnterLoadingScreen() {
     SCR_ClearCenterMessage();
     scr_console_height = 0;
     con_forced_up = !cl.world_model; // the console's step is skipped, and the level may be gone
-    Refresh({.loading_plaque = true});
+    Refresh({.plaque_drawing = true});
     scr_loading_held = true;
     scr_loading_start = host_real_seconds;
 }
@@ -241,7 +249,7 @@ void SCR_LeaveLoadingScreen() {
 bool SCR_AskYesNo(std::string_view text) {
     if (cl_persist.state == ConnectionState::Dedicated)
         return true;
-    Refresh({.question = text});
+    Refresh({.modal_text = text});
     S_ClearBuffer();
     const bool yes = WaitForYesOrNo();
     SCR_RefreshScreen();

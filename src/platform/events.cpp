@@ -17,7 +17,7 @@ struct KeyRun {
 };
 
 // The keypad acts as the cursor keys printed on it.
-constexpr KeyRun KEY_POSITIONS[] = {
+constexpr KeyRun scan_to_key[] = {
     {SDL_SCANCODE_A, 'a', 26},
     {SDL_SCANCODE_1, '1', 9},
     {SDL_SCANCODE_0, '0'},
@@ -78,10 +78,10 @@ constexpr KeyRun KEY_POSITIONS[] = {
 MouseMotion motion;
 bool window_active = false, window_minimized = false;
 
-WindowEvent KeyEvent(const SDL_KeyboardEvent& event) {
+WindowEvent VID_MapScanCode(const SDL_KeyboardEvent& event) {
     const int scan_code = event.keysym.scancode;
     const bool down = event.state == SDL_PRESSED;
-    for (const KeyRun& run : KEY_POSITIONS)
+    for (const KeyRun& run : scan_to_key)
         if (const int step = scan_code - run.first; step >= 0 && step < run.count)
             return {Type::Key, run.key + step, down};
     return {Type::UnknownKey, scan_code, down};
@@ -126,7 +126,7 @@ std::optional<WindowEvent> Sys_NextEvent() {
         return std::nullopt;
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return KeyEvent(event.key);
+    case SDL_KEYUP: return VID_MapScanCode(event.key);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return ButtonEvent(event.button);
     case SDL_MOUSEWHEEL: return WheelEvent(event.wheel);

@@ -32,7 +32,7 @@ std::string Vendor() {
     return {letters.begin(), letters.end()};
 }
 
-int MeasureMegahertz() {
+int VID_MeasureCpuSpeed() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     const uint64_t first_tick = __builtin_ia32_rdtsc();
@@ -47,7 +47,7 @@ ProcessorInfo Sys_DescribeProcessor() {
     const Registers features = Identify(FEATURE_FUNCTION), extended = Identify(EXTENDED_FEATURE_FUNCTION);
     return {.vendor = Vendor(),
             .family = static_cast<int>(features.a >> FAMILY_SHIFT & FAMILY_MASK),
-            .megahertz = MeasureMegahertz(),
+            .megahertz = VID_MeasureCpuSpeed(),
             .has_mmx = (features.d & bit_MMX) != 0,
             .has_mmx_extensions = (extended.d & bit_MMXEXT) != 0,
             .has_3dnow = (extended.d & bit_3DNOW) != 0,

@@ -40,16 +40,36 @@ std::vector<SDL_DisplayMode> SdlModes() {
     return modes;
 }
 
-bool CreateHiddenWindow(const char* title, int width, int height) {
+// An amber Z on a dark square.
+void SetIcon() {
+    constexpr int SIZE = 64, MARGIN = 12, STROKE = 8, LETTER = SIZE - 2 * MARGIN;
+    constexpr uint32_t AMBER = 0xFFFFB030, SLATE = 0xFF202830;
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(
+        SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 0, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    if (!icon)
+        return;
+    SDL_FillRect(icon.get(), nullptr, SLATE);
+    for (int row = 0; row < LETTER; row++) {
+        const bool bar = row < STROKE || row >= LETTER - STROKE;
+        const SDL_Rect run = bar ? SDL_Rect{MARGIN, MARGIN + row, LETTER, 1}
+                                 : SDL_Rect{MARGIN + LETTER - row - STROKE, MARGIN + row, 2 * STROKE, 1};
+        SDL_FillRect(icon.get(), &run, AMBER);
+    }
+    SDL_SetWindowIcon(window, icon.get());
+}
+
+bool CreateHiddenWindow(const char* title, WindowRect rect) {
     // Loading the driver here keeps it from being unloaded after a pixel format that is refused.
     if (SDL_GL_LoadLibrary(nullptr) != 0)
         return false;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
         SDL_GL_SetAttribute(channel, BITS_PER_CHANNEL);
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(PRIMARY_DISPLAY, &display);
     for (int depth_bits : DEPTH_BITS_TO_TRY) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth_bits);
-        window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        window = SDL_CreateWindow(title, display.x + rect.x, display.y + rect.y, rect.width, rect.height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window)
             return true;
@@ -57,7 +77,8 @@ bool CreateHiddenWindow(const char* title, int width, int height) {
     return false;
 }
 
-void BringToFront() {
+void ShowWindow() {
+    SetIcon();
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
 }
@@ -108,16 +129,16 @@ std::vector<DisplayMode> Sys_DisplayModes() {
     return modes;
 }
 
-bool Sys_OpenWindow(const char* title, int width, int height) {
-    if (!CreateHiddenWindow(title, width, height))
+bool Sys_OpenWindow(const char* title, WindowRect rect) {
+    if (!CreateHiddenWindow(title, rect))
         return false;
-    BringToFront();
+    ShowWindow();
     return true;
 }
 
 bool Sys_OpenFullscreenWindow(const char* title, std::optional<DisplayMode> mode) {
     const DisplayMode size = mode.value_or(Sys_DesktopMode());
-    if (!CreateHiddenWindow(title, size.width, size.height))
+    if (!CreateHiddenWindow(title, {.width = size.width, .height = size.height}))
         return false;
     if (mode) {
         const std::vector<SDL_DisplayMode> offered = SdlModes();
@@ -129,7 +150,7 @@ bool Sys_OpenFullscreenWindow(const char* title, std::optional<DisplayMode> mode
         }
         SDL_SetWindowDisplayMode(window, &*match);
     }
-    BringToFront();
+    ShowWindow();
     return SDL_SetWindowFullscreen(window, mode ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 

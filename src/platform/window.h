@@ -10,6 +10,11 @@ struct DisplayMode {
     bool operator==(const DisplayMode&) const = default;
 };
 
+struct WindowRect {
+    int x = 0, y = 0, width = 0, height = 0; // from the top left of the primary display
+    bool operator==(const WindowRect&) const = default;
+};
+
 // False when there is no display to show a window on.
 bool Sys_OpenDisplay();
 
@@ -22,8 +27,8 @@ std::string Sys_DisplayError();
 DisplayMode Sys_DesktopMode();
 std::vector<DisplayMode> Sys_DisplayModes(); // narrowest first, and of one width the tallest first
 
-// The window is centred. Both return false when it cannot be made.
-bool Sys_OpenWindow(const char* title, int width, int height);
+// Both return false when it cannot be made.
+bool Sys_OpenWindow(const char* title, WindowRect rect);
 
 // Without a mode the desktop keeps its own. The display returns to the desktop's mode while the window is inactive.
 bool Sys_OpenFullscreenWindow(const char* title, std::optional<DisplayMode> mode);

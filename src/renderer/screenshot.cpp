@@ -1,6 +1,7 @@
 // Screenshots as TGA and PNG files.
 #include "renderer/screenshot.h"
 
+#include "core/command_buffer.h"
 #include "core/console.h"
 #include "core/files/file_system.h"
 #include "core/text.h"
@@ -9,6 +10,8 @@
 
 #include <GL/gl.h>
 #include <png.h>
+
+#include <utility>
 
 namespace {
 
@@ -21,6 +24,14 @@ struct Capture {
     int width, height;
     Bytes pixels;
 };
+
+struct FileFormat {
+    const char* extension;
+    std::optional<Bytes> (*encode)(const Capture&);
+    const char* failure;
+};
+
+std::vector<FileFormat> requests;
 
 Capture CaptureWindow() {
     const DrawableRect rect = GL_BeginFrame();
@@ -71,21 +82,32 @@ std::optional<std::string> FreeName(const char* extension) {
     return std::nullopt;
 }
 
-void TakeScreenshot(const char* extension, std::optional<Bytes> (*encode)(const Capture&), const char* failure) {
-    const auto name = FreeName(extension);
-    const auto file = name ? encode(CaptureWindow()) : std::nullopt;
+void TakeScreenshot(const FileFormat& format) {
+    const auto name = FreeName(format.extension);
+    const auto file = name ? format.encode(CaptureWindow()) : std::nullopt;
     if (file && COM_WriteFile(FOLDER + *name, *file, Folders::Create))
         Con_Write("Wrote %s\n", name->c_str());
     else
-        Con_Write("%s\n", failure);
+        Con_Write("%s\n", format.failure);
+}
+
+// The commands that follow must not change the picture, or quit, before it is taken.
+void Request(const FileFormat& format) {
+    requests.push_back(format);
+    Cbuf_WaitCommand();
 }
 
 } // namespace
 
 void SCR_ScreenShot_f() {
-    TakeScreenshot("tga", EncodeTga, "SCR_ScreenShot_f: Couldn't create a TGA file");
+    Request({"tga", EncodeTga, "SCR_ScreenShot_f: Couldn't create a TGA file"});
 }
 
 void SCR_ScreenShotPNG_f() {
-    TakeScreenshot("png", EncodePng, "SCR_ScreenShotPNG_f: Couldn't create a PNG file");
+    Request({"png", EncodePng, "SCR_ScreenShotPNG_f: Couldn't create a PNG file"});
+}
+
+void SCR_TakeRequestedScreenshots() {
+    for (const FileFormat& format : std::exchange(requests, {}))
+        TakeScreenshot(format);
 }

@@ -38,8 +38,10 @@ cvar inert_cvars[] = {
 VideoModeChoice choice;
 DrawableRect window_bounds;
 
-std::string DesktopModeText() {
-    return Com_Format("Desktop resolution (%dx%d)", choice.Current().width, choice.Current().height);
+// Of the mode that is open.
+std::string VID_ModeText() {
+    const VideoMode& mode = choice.Current();
+    return choice.desktop_mode ? Com_Format("Desktop resolution (%dx%d)", mode.width, mode.height) : mode.Description();
 }
 
 std::string VID_ModeLongText(int index) {
@@ -57,7 +59,7 @@ void NumModesCommand() {
 }
 
 void DescribeCurrentModeCommand() {
-    Con_Write("%s\n", (choice.desktop_mode ? DesktopModeText() : VID_ModeLongText(choice.current)).c_str());
+    Con_Write("%s\n", (choice.desktop_mode ? VID_ModeText() : VID_ModeLongText(choice.current)).c_str());
 }
 
 void DescribeModeCommand() {
@@ -90,6 +92,11 @@ void RegisterVariablesAndCommands() {
     });
 }
 
+void VID_OpenWindowedMode(const VideoMode& mode) {
+    if (!Sys_OpenWindow("VokZelvo", VID_CenterWindow(mode, Sys_DesktopMode())))
+        Sys_Fatal("Couldn't create DIB window: %s", Sys_DisplayError().c_str());
+}
+
 void VID_OpenFullscreenMode(const VideoMode& mode) {
     std::optional<DisplayMode> display_mode;
     if (!choice.desktop_mode)
@@ -101,12 +108,12 @@ void VID_OpenFullscreenMode(const VideoMode& mode) {
 void VID_SetMode(const VideoMode& mode) {
     if (mode.IsFullscreen())
         VID_OpenFullscreenMode(mode);
-    else if (!Sys_OpenWindow("VokZelvo", mode.width, mode.height))
-        Sys_Fatal("Couldn't create DIB window: %s", Sys_DisplayError().c_str());
+    else
+        VID_OpenWindowedMode(mode);
     vid.fullscreen = mode.IsFullscreen();
     window_bounds = {.width = mode.width, .height = mode.height};
     Cvar_SetNumber(vid_mode.name, static_cast<float>(choice.current));
-    Con_Write("Video mode %s initialized.\n", (choice.desktop_mode ? DesktopModeText() : mode.Description()).c_str());
+    Con_Write("Video mode %s initialized.\n", VID_ModeText().c_str());
 }
 
 void VID_DetectCpu() {
@@ -166,9 +173,13 @@ void GL_ReportAndInitState() {
     Con_Write("\nZSG extensions: %s\n", PR_ExtensionNames().c_str());
     GL_ProbeMultitexture();
     SetLastingState();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Con_Write("Forcing glFinish\n");
     glFinish();
+}
+
+void FillWindowBlack() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Sys_SwapBuffers();
 }
 
 } // namespace
@@ -187,6 +198,7 @@ void VID_Setup() {
         Sys_Fatal("Could not initialize GL (%s).\n\nMake sure you in are 65535 color mode, and try running -window.",
                   Sys_DisplayError().c_str());
     GL_ReportAndInitState();
+    FillWindowBlack();
 }
 
 void VID_Release() {
@@ -207,6 +219,8 @@ void GL_PresentFrame() {
     if (developer.IsOn())
         if (const GLenum error = glGetError(); error != GL_NO_ERROR)
             Con_Write("GL error 0x%04x\n", error);
-    if (!vid.skip_swap)
-        Sys_SwapBuffers();
+    if (vid.skip_swap)
+        return;
+    Sys_SwapBuffers();
+    vid.disc_on_screen = false;
 }

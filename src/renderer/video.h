@@ -7,7 +7,8 @@ inline bool gl_mtex_available = false;
 struct VideoState {
     bool fullscreen = false;
     bool app_active = false, app_minimized = false;
-    bool skip_swap = false; // frames are drawn but not shown
+    bool skip_swap = false;      // frames are drawn but not shown
+    bool disc_on_screen = false; // the loading disc has been drawn over the frame that is showing
 };
 
 inline VideoState vid;

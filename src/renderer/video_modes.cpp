@@ -30,17 +30,21 @@ std::optional<int> NumberAfter(std::string_view name) {
     return word ? std::optional(Com_ParseInt(*word)) : std::nullopt;
 }
 
+// The defaults, when there is no such file.
+ModeRequest VID_ReadStartupFile() {
+    auto file = COM_FindFile(VIDEO_STARTUP_FILE);
+    if (!file)
+        return {};
+    const Bytes contents = file->ReadRest();
+    std::string_view text = AsText(contents);
+    const int startup_width = Com_ParseInt(COM_NextToken(text).value_or(""));
+    const int startup_bpp = Com_ParseInt(COM_NextToken(text).value_or(""));
+    return {
+        .width = startup_width > 0 ? startup_width : DEFAULT_WIDTH, .bpp = startup_bpp, .windowed = startup_bpp == 0};
+}
+
 ModeRequest ReadRequest() {
-    ModeRequest request;
-    if (auto file = COM_FindFile(VIDEO_STARTUP_FILE)) {
-        const Bytes contents = file->ReadRest();
-        std::string_view text = AsText(contents);
-        request.width = Com_ParseInt(COM_NextToken(text).value_or(""));
-        request.bpp = Com_ParseInt(COM_NextToken(text).value_or(""));
-        request.windowed = request.bpp == 0;
-        if (request.width <= 0)
-            request.width = DEFAULT_WIDTH;
-    }
+    ModeRequest request = VID_ReadStartupFile();
     request.windowed |= COM_HasArg("-window");
     request.width = NumberAfter("-width").value_or(request.width);
     request.height = NumberAfter("-height");
@@ -118,6 +122,14 @@ VideoModeChoice VID_ChooseMode(std::span<const DisplayMode> display_modes, Displ
         choice.current = SearchFullscreenMode(choice.modes, request);
     }
     return choice;
+}
+
+WindowRect VID_CenterWindow(const VideoMode& mode, DisplayMode desktop) {
+    int x = (desktop.width - mode.width) / 2;
+    const int y = (desktop.height - mode.height) / 2;
+    if (y * 2 < x) // the middle of so wide a desktop may be the gap between two screens
+        x /= 2;
+    return {std::max(x, 0), std::max(y, 0), mode.width, mode.height};
 }
 
 void VID_ChooseConsoleSize(const VideoMode& mode) {

@@ -29,5 +29,8 @@ struct VideoModeChoice {
 // A mode that cannot be had is fatal.
 VideoModeChoice VID_ChooseMode(std::span<const DisplayMode> display_modes, DisplayMode desktop);
 
+// Where on the desktop the windowed mode opens.
+WindowRect VID_CenterWindow(const VideoMode& mode, DisplayMode desktop);
+
 // Sets video_info's size from -conwidth and -conheight, within the mode's.
 void VID_ChooseConsoleSize(const VideoMode& mode);

@@ -18,6 +18,7 @@ bool IsSpace(char c) {
 
 ScriptReader::ScriptReader(std::string_view path, const char* kind) {
     if (std::optional<FileStream> file = COM_FindFile(path)) {
+        found = true;
         text = AsText(file->ReadRest());
         Con_Write(" *Loaded %s\n", kind);
     } else {

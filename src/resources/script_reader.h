@@ -1,4 +1,4 @@
-// The syntax that texture scripts and model scripts share: named blocks of keywords, separated by white space.
+// The syntax that the texture, model and crosshair scripts share: named blocks of keywords, separated by white space.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,8 @@ class ScriptReader {
 public:
     // Says on the console whether the file of this kind of script was found. A missing one reads as empty.
     ScriptReader(std::string_view path, const char* kind);
+
+    bool WasFound() const { return found; }
 
     // Enters the next block and returns the last word before it; nothing at the end of the file.
     std::optional<std::string> NextBlock();
@@ -22,6 +24,7 @@ public:
     void SkipWords(int count);
 
 private:
+    bool found = false;
     std::string text;
     size_t position = 0;
 };

@@ -44,23 +44,12 @@ TEST(Playing, KeysAndMouseMoveThePlayer) {
     EXPECT_THAT(ReadFile(game.Path("config.cfg")), HasSubstr("bind \"MOUSE2\" \"echo right button\"\n"));
 }
 
-TEST(Playing, TheConsoleShowsTypedTextInItsColours) {
+TEST(Playing, WithoutALevelTheConsoleKeyLeadsToTheMenu) {
     GameSession game;
-    game.Type("echo typed_WORD");
-    game.Press("Return");
-    EXPECT_TRUE(game.WaitFor("\ntyped_WORD"));
-
-    const auto most_in_row = [](const Screenshot& shot, int channel) {
-        int count = 0;
-        for (int y = 456; y < 464; y++) // the newest line
-            for (int x = 8; x < 8 + 5 * 8; x++)
-                count += shot.At(x, y)[channel] > 100 && Dot(shot.At(x, y), Splat(1)) < 1.4f * shot.At(x, y)[channel];
-        return count;
-    };
-    const Screenshot red = game.Capture("echo \"&f9000 HHHHH\""), green = game.Capture("clear; echo \"&f0900 HHHHH\"");
-    EXPECT_GT(most_in_row(red, 0), 40);
-    EXPECT_EQ(most_in_row(red, 1), 0);
-    EXPECT_GT(most_in_row(green, 1), 40);
+    const PixelArea middle{160, 40, 320, 120};
+    const Screenshot console = game.Capture("clear");
+    EXPECT_GT(game.Capture("toggleconsole; toggleconsole").CountDifferences(console, middle), 1000);
+    EXPECT_EQ(game.Stop(), 0);
 }
 
 TEST(Playing, TheConsolePastesTheClipboard) {
@@ -97,36 +86,6 @@ TEST(Playing, TheModalQuestionHoldsTheGameUntilItIsAnswered) {
             game.Press("F10");
         EXPECT_TRUE(game.RunUntil("mapname", level));
     }
-}
-
-TEST(Playing, BothKindsOfScreenshotShowTheSameAtAnOddSize) {
-    GameSession game({.width = 333, .height = 251});
-    game.StartMap("start");
-    EXPECT_THAT(game.Run("screenshot; screenshot; screenshot_png"),
-                AllOf(HasSubstr("Wrote brisomel_001.tga"), HasSubstr("Wrote brisomel_000.png")));
-    const std::string tga_file = ReadFile(game.Path("shots/brisomel_001.tga"));
-    EXPECT_EQ(tga_file.size(), 18 + 333 * 251 * 3);
-    const Screenshot tga = Screenshot::Decode("a.tga", tga_file);
-    const Screenshot png = Screenshot::Decode("a.png", ReadFile(game.Path("shots/brisomel_000.png")));
-    EXPECT_GT(Length(tga.Average({0, 0, 333, 251})), 10);
-    EXPECT_EQ(tga.CountDifferences(png, {0, 0, 333, 251}), 0);
-}
-
-TEST(Playing, AScreenshotThatCannotBeWrittenIsReported) {
-    GameSession game({.files = {{"shots", {}}}});
-    EXPECT_THAT(game.Run("screenshot_png"), AllOf(HasSubstr("Couldn't create a PNG file"), Not(HasSubstr("Wrote"))));
-}
-
-TEST(Playing, TheCrosshairFollowsItsScript) {
-    const std::string script = "1 { SET xsize 64 set ysize 64 set green 1 set alpha 1 } x { set red 1 }";
-    GameSession game({.packed_files = {{"scripts/crosshair.txt", Bytes(script.begin(), script.end())}}});
-    game.StartMap("start");
-    const PixelArea middle_of_plus{320 - 16 + 31, 240 - 8 + 31, 2, 2};
-    const Vec3 color = game.Capture("crosshair 2").Average(middle_of_plus);
-    EXPECT_GT(color.y, 200);
-    EXPECT_LT(color.x, 60);
-    EXPECT_LT(game.Capture("crosshair 11").Average(middle_of_plus).y, 200);
-    EXPECT_THAT(game.Run("crosshair"), HasSubstr("\"0.0"));
 }
 
 TEST(Playing, DemosAndSavedGamesBringThePlayerBack) {

@@ -14,11 +14,6 @@
 
 #include <gmock/gmock.h>
 
-// The GL driver keeps memory that it never frees.
-extern "C" int __lsan_is_turned_off() {
-    return 1;
-}
-
 namespace formats {
 
 void PrintTo(Rgba color, std::ostream* out) {

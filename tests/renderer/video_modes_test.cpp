@@ -48,4 +48,10 @@ TEST(VideoModes, FollowTheCommandLineAndThenTheStartUpFile) {
     EXPECT_EQ(Choose({}), "640x480x32 640 480");
 }
 
+TEST(VideoModes, TheWindowOpensInTheMiddleOrOnTheLeftOfTwoScreens) {
+    EXPECT_EQ(VID_CenterWindow({640, 480}, {1024, 768}), (WindowRect{192, 144, 640, 480}));
+    EXPECT_EQ(VID_CenterWindow({640, 480}, {2560, 1024}), (WindowRect{480, 272, 640, 480}));
+    EXPECT_EQ(VID_CenterWindow({1280, 960}, {1024, 768}), (WindowRect{0, 0, 1280, 960}));
+}
+
 } // namespace

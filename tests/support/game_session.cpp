@@ -161,7 +161,7 @@ Viewpoint GameSession::WhereIs() {
 
 Screenshot GameSession::Capture(std::string_view commands) {
     const std::string name = "shots/brisomel_000.tga";
-    Run(std::string(commands) + "\nwait; wait; screenshot");
+    Run(std::string(commands) + "\nwait; screenshot");
     const std::string file = ReadFile(Path(name));
     std::filesystem::remove(Path(name));
     return Screenshot::Decode(name, file);

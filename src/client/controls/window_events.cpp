@@ -16,14 +16,18 @@ namespace {
 
 constexpr int HIDDEN_WAIT_MILLISECONDS = 50, INACTIVE_WAIT_MILLISECONDS = 20;
 
+void VID_ClearAllStates() {
+    Key_ReleaseAll();
+    IN_ResetMouseState();
+}
+
 void VID_OnActivate(bool active, bool minimized) {
     if (active != vid.app_active)
         active ? S_ResumeOutput() : S_PauseOutput();
     vid.app_active = active;
     vid.app_minimized = minimized;
     VID_UpdateMouseOwner();
-    Key_ReleaseAll();
-    IN_ResetMouseState();
+    VID_ClearAllStates();
 }
 
 void ConfirmExit() {
@@ -66,7 +70,10 @@ void VID_IdleWhileInactive() {
 
 void VID_UpdateMouseOwner() {
     const bool wanted = vid.fullscreen || (VID_WindowedMouseWanted() && key_dest == KEYDEST_GAME);
-    vid.app_active&& wanted ? IN_GrabMouse() : IN_ReleaseMouse();
+    if (wanted && vid.app_active)
+        IN_GrabMouse();
+    else
+        IN_ReleaseMouse();
     // Motion from before the game would turn its first frame.
     if (cl_persist.signon != SIGNON_COMPLETE)
         IN_ResetMouseState();

@@ -28,7 +28,7 @@ struct FpsCounter {
     double next_time = 0;    // client time
     double last_seconds = 0; // real time
     std::string text;
-} counter;
+} fps_counter;
 
 } // namespace
 
@@ -63,16 +63,16 @@ void SCR_ShowPausedPicture() {
 void SCR_DrawFpsCounter() {
     if (!show_fps.IsOn() && !fpscroak.IsOn())
         return;
-    if (counter.next_time > cl.time + 1) // the client's clock went back
-        counter.next_time = cl.time + FPS_SAMPLE_SECONDS;
-    const double now = Sys_Seconds(), frame_length = now - std::exchange(counter.last_seconds, now);
-    if (cl.time > counter.next_time) {
+    if (fps_counter.next_time > cl.time + 1) // the client's clock went back
+        fps_counter.next_time = cl.time + FPS_SAMPLE_SECONDS;
+    const double now = Sys_Seconds(), frame_length = now - std::exchange(fps_counter.last_seconds, now);
+    if (cl.time > fps_counter.next_time) {
         const int fps = Com_TruncateToInt(1 / frame_length + 0.5);
-        counter.text = Com_Format("%3i FPS", fps);
-        counter.next_time = cl.time + FPS_SAMPLE_SECONDS;
+        fps_counter.text = Com_Format("%3i FPS", fps);
+        fps_counter.next_time = cl.time + FPS_SAMPLE_SECONDS;
         if (static_cast<float>(fps) < fpscroak.value)
             Con_Write(" %d FPS, %.0f Croak\n", fps, fpscroak.value);
     }
     if (show_fps.IsOn())
-        Draw_Text(video_info.width - FPS_WIDTH, 0, counter.text);
+        Draw_Text(video_info.width - FPS_WIDTH, 0, fps_counter.text);
 }

@@ -1,12 +1,10 @@
 // The crosshairs and their script.
 #include "renderer/flat/crosshair.h"
 
-#include "core/console.h"
-#include "core/files/file_system.h"
-#include "core/numbers.h"
 #include "core/text.h"
 #include "renderer/flat/draw.h"
 #include "resources/image.h"
+#include "resources/script_reader.h"
 #include "resources/texture.h"
 #include "world/view.h"
 
@@ -47,39 +45,20 @@ int LoadPlusSign() {
     return GL_LoadTexture("crosshair1", image.View(), {.mipmap = true, .alpha = true});
 }
 
-// Empty at the end of the text.
-std::string_view NextWord(std::string_view& text) {
-    const auto start = std::find_if_not(text.begin(), text.end(), Com_IsBlank);
-    const auto end = std::find_if(start, text.end(), Com_IsBlank);
-    text = {end, text.end()};
-    return {start, end};
-}
-
-void ReadSetting(std::string_view& text, CrosshairSlot& slot) {
-    const std::string_view name = NextWord(text);
-    const auto number = static_cast<float>(Com_DecimalReal(NextWord(text)));
+void ReadSetting(ScriptReader& script, CrosshairSlot& slot) {
+    const std::string name = script.Word();
+    const float number = script.Number();
     for (const auto& [field_name, field] : FIELDS)
         if (Com_EqualsNoCase(name, field_name))
             slot.*field = number;
 }
 
-void ReadBlock(std::string_view& text, CrosshairSlot& slot) {
-    for (std::string_view word = NextWord(text); !word.empty() && word != "}"; word = NextWord(text)) {
-        if (Com_EqualsNoCase(word, "file"))
-            slot.texture = GL_TextureFromImageFile(NextWord(text), {.mipmap = true});
-        else if (Com_EqualsNoCase(word, "set"))
-            ReadSetting(text, slot);
-    }
-}
-
-void ReadScript(std::string_view text) {
-    int number = 0;
-    CrosshairSlot ignored;
-    for (std::string_view word = NextWord(text); !word.empty(); word = NextWord(text)) {
-        if (word == "{")
-            ReadBlock(text, IsSlot(number) ? crosshair_slots[static_cast<size_t>(number)] : ignored);
-        else
-            number = word.front() - '0';
+void ReadBlock(ScriptReader& script, CrosshairSlot& slot) {
+    while (const std::optional<std::string> keyword = script.NextKeyword()) {
+        if (keyword == "file")
+            slot.texture = GL_TextureFromImageFile(script.Word(), {.mipmap = true});
+        else if (keyword == "set")
+            ReadSetting(script, slot);
     }
 }
 
@@ -87,15 +66,20 @@ void ReadScript(std::string_view text) {
 
 void Draw_LoadCrosshairScript() {
     const int plus_sign = LoadPlusSign();
-    auto file = COM_FindFile("scripts/crosshair.txt");
-    if (!file) {
-        Con_Write(" &f9000 *Failed to load crosshair script &r\n");
+    ScriptReader script("scripts/crosshair.txt", "crosshair script");
+    if (!script.WasFound()) {
         crosshair_slots.fill({plus_sign, BUILTIN_SIZE, BUILTIN_SIZE, 1, 1, 1, 1});
         return;
     }
-    Con_Write(" *Loaded crosshair script\n");
     crosshair_slots[BUILTIN_SLOT].texture = plus_sign;
-    ReadScript(AsText(file->ReadRest()));
+
+    int number = 0; // a block without a name goes on with the slot before it
+    CrosshairSlot ignored;
+    while (const std::optional<std::string> name = script.NextBlock()) {
+        if (!name->empty())
+            number = name->front() - '0';
+        ReadBlock(script, IsSlot(number) ? crosshair_slots[static_cast<size_t>(number)] : ignored);
+    }
 }
 
 void Draw_CrosshairImage(int slot) {

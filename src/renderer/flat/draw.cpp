@@ -5,7 +5,6 @@
 #include "core/console.h"
 #include "core/error.h"
 #include "core/files/file_system.h"
-#include "core/host_state.h"
 #include "core/text.h"
 #include "renderer/cvars.h"
 #include "renderer/flat/crosshair.h"
@@ -24,6 +23,8 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+
 namespace {
 
 constexpr std::string_view VERSION_TEXT = "VokZ " __TIME__ " " __DATE__;
@@ -32,6 +33,8 @@ constexpr int PREVIEW_SIZE = 64;
 constexpr float TILE_SIZE = 64;
 constexpr float DIM_ALPHA = 0.75f;
 constexpr int DISC_SIZE = 24;
+constexpr const char* BLANK_MAPSHOT = "gfx/mapshots/blankpic";
+constexpr const char* BLANK_MAPSHOT_NAME = "gfx/mapshots/blankname";
 
 cvar pr_checkextension{"pr_checkextension", "1"};
 
@@ -121,7 +124,8 @@ void Draw_Setup() {
     draw_translate_texture = GL_ReserveTextures();
     draw_disc = &Draw_LoadWadPic("disc");
     draw_backtile = &Draw_LoadWadPic("backtile");
-    Draw_SelectMapshot("blankpic");
+    mapshot_texture = GL_TextureFromImageFile(BLANK_MAPSHOT);
+    mapshot_name_texture = GL_TextureFromImageFile(BLANK_MAPSHOT_NAME);
     LoadSurfaceLayers();
 }
 
@@ -195,10 +199,8 @@ void Draw_DimScreen() {
 
 void Draw_LoadingDisc() {
     // It stays on the screen until the next frame is shown, however many files are read.
-    static int shown_in_frame = -1;
-    if (!draw_disc || shown_in_frame == host_frame_number)
+    if (!draw_disc || std::exchange(vid.disc_on_screen, true))
         return;
-    shown_in_frame = host_frame_number;
     const FrontBufferScope front_buffer;
     Draw_Begin2D();
     Draw_Image(video_info.width - DISC_SIZE, 0, *draw_disc);
@@ -206,8 +208,8 @@ void Draw_LoadingDisc() {
 
 void Draw_SelectMapshot(std::string_view level_name) {
     const std::string path = "gfx/mapshots/" + std::string(level_name);
-    mapshot_texture = MapshotTexture(path, "gfx/mapshots/blankpic");
-    mapshot_name_texture = MapshotTexture(path + "name", "gfx/mapshots/blankname");
+    mapshot_texture = MapshotTexture(path, BLANK_MAPSHOT);
+    mapshot_name_texture = MapshotTexture(path + "name", BLANK_MAPSHOT_NAME);
 }
 
 void Draw_MapshotLoading() {
