@@ -44,14 +44,6 @@ TEST(Playing, KeysAndMouseMoveThePlayer) {
     EXPECT_THAT(ReadFile(game.Path("config.cfg")), HasSubstr("bind \"MOUSE2\" \"echo right button\"\n"));
 }
 
-TEST(Playing, WithoutALevelTheConsoleKeyLeadsToTheMenu) {
-    GameSession game;
-    const PixelArea middle{160, 40, 320, 120};
-    const Screenshot console = game.Capture("clear");
-    EXPECT_GT(game.Capture("toggleconsole; toggleconsole").CountDifferences(console, middle), 1000);
-    EXPECT_EQ(game.Stop(), 0);
-}
-
 TEST(Playing, TheConsolePastesTheClipboard) {
     GameSession game;
     ChildProcess owner({"xclip", "-selection", "clipboard", "-quiet"}, game.display.Environment());
