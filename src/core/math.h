@@ -63,6 +63,8 @@ inline int BoxOnNodeSide(Vec3 mins, Vec3 maxs, const Plane& plane) {
 
 // Boxes that touch overlap.
 inline bool BoxesOverlap(Vec3 a_mins, Vec3 a_maxs, Vec3 b_mins, Vec3 b_maxs) {
-    return !(a_mins.x > b_maxs.x || a_mins.y > b_maxs.y || a_mins.z > b_maxs.z || a_maxs.x < b_mins.x ||
-             a_maxs.y < b_mins.y || a_maxs.z < b_mins.z);
+    // Without a branch for each side, none of which a processor could predict.
+    const int sides_apart = (a_mins.x > b_maxs.x) + (a_mins.y > b_maxs.y) + (a_mins.z > b_maxs.z) +
+                            (a_maxs.x < b_mins.x) + (a_maxs.y < b_mins.y) + (a_maxs.z < b_mins.z);
+    return sides_apart == 0;
 }

@@ -11,6 +11,7 @@
 #include "server/game_calls.h"
 
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -137,6 +138,9 @@ void Host_TellCommand() {
 
 void Host_KillCommand() {
     if (Host_ForwardIfLocal())
+        return;
+    // Once a frame, so that a burst of these cannot make the game logic overflow everybody's messages.
+    if (std::exchange(host_client->last_killed, host_real_seconds) == host_real_seconds)
         return;
     // Before `spawn` the entity may be what the slot's last player left behind.
     if (host_client->entered && current_player->fields.health > 0)

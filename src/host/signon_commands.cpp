@@ -98,8 +98,7 @@ void Host_SpawnCommand() {
     for (const float angle : {slot.player->fields.angles[PITCH], slot.player->fields.angles[YAW], 0.0f})
         SZ_PutAngle(out, angle);
     SV_WritePlayerState(*slot.player, out);
-    SZ_PutByte(out, svc_signonnum);
-    SZ_PutByte(out, 3);
+    SV_WriteSignonStage(out, SignonStage::GameState);
     slot.send_signon = true;
     SV_StuffToClient("echo Running Brisomel Server\n");
 }

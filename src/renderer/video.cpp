@@ -14,7 +14,7 @@
 #include "platform/processor.h"
 #include "renderer/video_modes.h"
 #include "resources/palette.h"
-#include "server/progs/progs.h"
+#include "server/progs/builtins/extensions.h"
 
 #include <GL/gl.h>
 
@@ -170,7 +170,7 @@ void GL_ReportAndInitState() {
     Con_Write("GL_RENDERER: %s\n", DriverString(GL_RENDERER));
     Con_Write("GL_VERSION: %s\n\n", DriverString(GL_VERSION));
     Con_Write("GL_EXTENSIONS:\n%s\n", DriverString(GL_EXTENSIONS));
-    Con_Write("\nZSG extensions: %s\n", PR_ExtensionNames().c_str());
+    Con_Write("\nZSG extensions: %s\n", extension_names.data());
     GL_ProbeMultitexture();
     SetLastingState();
     Con_Write("Forcing glFinish\n");

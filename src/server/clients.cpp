@@ -13,11 +13,6 @@ constexpr int NO_FRAGS_SENT = -999999;
 constexpr int RESERVED_ROOM = 2048; // of a client's message, kept free of text that can be done without
 constexpr double FLUSH_SECONDS = 3, SEND_TO_ALL_SECONDS = 5;
 
-void PutText(sizebuf& out, ServerCommand command, std::string_view text) {
-    SZ_PutByte(out, command);
-    SZ_PutString(out, text);
-}
-
 void PutNames(sizebuf& out, const PrecacheList& list) {
     for (const std::string& name : list.Names().subspan(1))
         SZ_PutString(out, name);
@@ -104,10 +99,15 @@ void Host_CheckForNewClients() {
     }
 }
 
+void SV_WriteSignonStage(sizebuf& out, SignonStage stage) {
+    SZ_PutByte(out, svc_signonnum);
+    SZ_PutByte(out, static_cast<int>(stage));
+}
+
 void SV_SendConnectInfo(ClientSlot& slot) {
     const EdictFields& world = sv_edicts[0].fields;
     sizebuf& out = slot.message;
-    PutText(out, svc_print, Com_Format("\2\nVERSION %4.2f SERVER (%i CRC)\n", ENGINE_VERSION, progs_file_crc));
+    SV_WriteText(out, svc_print, Com_Format("\2\nVERSION %4.2f SERVER (%i CRC)\n", ENGINE_VERSION, progs_file_crc));
 
     SZ_PutByte(out, svc_serverinfo);
     SZ_PutLong(out, PROTOCOL_VERSION);
@@ -122,8 +122,7 @@ void SV_SendConnectInfo(ClientSlot& slot) {
     SZ_PutByte(out, Com_TruncateToInt(world.sounds)); // the track to loop
     SZ_PutByte(out, svc_setview);
     SZ_PutShort(out, NUM_FOR_EDICT(*slot.player));
-    SZ_PutByte(out, svc_signonnum);
-    SZ_PutByte(out, 1);
+    SV_WriteSignonStage(out, SignonStage::LevelInfo);
 
     slot.send_signon = true;
     slot.signon_sent.reset();
@@ -173,33 +172,30 @@ void SV_RemoveAllClients(bool crash) {
     std::fill_n(sv_persist.clients, sv_persist.slot_limit, ClientSlot{});
 }
 
+void SV_WriteText(sizebuf& out, ServerCommand command, std::string_view text) {
+    SZ_PutByte(out, command);
+    SZ_PutString(out, text);
+}
+
 void SV_PrintToClient(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     const std::string text = Com_FormatList(format, arguments);
     va_end(arguments);
-    PutText(host_client->message, svc_print, text);
+    SV_WriteText(host_client->message, svc_print, text);
 }
 
-void SV_StuffToClient(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const std::string text = Com_FormatList(format, arguments);
-    va_end(arguments);
-    PutText(host_client->message, svc_stufftext, text);
+void SV_StuffToClient(std::string_view text) {
+    SV_WriteText(host_client->message, svc_stufftext, text.substr(0, MAX_FORMATTED_LENGTH));
 }
 
-void SV_SendRexec(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const std::string text = Com_FormatList(format, arguments);
-    va_end(arguments);
-    PutText(host_client->message, svc_rexec, text);
+void SV_SendRexec(std::string_view text) {
+    SV_WriteText(host_client->message, svc_rexec, text.substr(0, MAX_FORMATTED_LENGTH));
 }
 
 void SV_PrintIfRoom(ClientSlot& slot, std::string_view text) {
     if (slot.message.Room() - std::ssize(text) >= RESERVED_ROOM)
-        PutText(slot.message, svc_print, text);
+        SV_WriteText(slot.message, svc_print, text);
 }
 
 void SV_PrintToAll(const char* format, ...) {

@@ -6,6 +6,10 @@
 // Gives every pending connection a slot.
 void Host_CheckForNewClients();
 
+// The server ends each stage of the sign-on with its number; the client answers with `prespawn`, `spawn` or `begin`.
+enum class SignonStage { LevelInfo = 1, Baselines = 2, GameState = 3 };
+void SV_WriteSignonStage(sizebuf& out, SignonStage stage);
+
 // The first stage of the sign-on: the level and its precached names.
 void SV_SendConnectInfo(ClientSlot& slot);
 
@@ -19,10 +23,13 @@ int SV_SendToAllNow(const sizebuf& message);
 // Sends what is pending and a goodbye, and removes every client.
 void SV_RemoveAllClients(bool crash);
 
+// A command whose payload is one string.
+void SV_WriteText(sizebuf& out, ServerCommand command, std::string_view text);
+
 // To host_client: console text, console commands, and console commands sent as svc_rexec. At most 1023 characters.
 [[gnu::format(printf, 1, 2)]] void SV_PrintToClient(const char* format, ...);
-[[gnu::format(printf, 1, 2)]] void SV_StuffToClient(const char* format, ...);
-[[gnu::format(printf, 1, 2)]] void SV_SendRexec(const char* format, ...);
+void SV_StuffToClient(std::string_view text);
+void SV_SendRexec(std::string_view text);
 
 // Console text that is dropped when the client's message is nearly full, so that no flood of it costs a connection.
 void SV_PrintIfRoom(ClientSlot& slot, std::string_view text);

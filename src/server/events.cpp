@@ -45,15 +45,20 @@ int SV_AttenuationByte(float attenuation) {
     return std::min<int>(Com_TruncateToInt(attenuation * ATTENUATION_STEPS), UINT8_MAX);
 }
 
+std::optional<int> SV_SoundIndex(std::string_view name) {
+    const std::optional<int> index = name.empty() ? std::nullopt : sv_state.precached_sounds.Find(name);
+    if (!index)
+        Con_Write("SV_StartSound: %s not precacheed\n", std::string(name).c_str());
+    return index;
+}
+
 void SV_StartSound(const edict& entity, int channel, std::string_view sound_name, int volume, float attenuation) {
     CheckSound(channel, volume, attenuation);
     if (SV_IsDatagramFull())
         return;
-    const int index = sv_state.precached_sounds.Find(sound_name).value_or(0);
-    if (index == 0) {
-        Con_Write("SV_StartSound: %s not precacheed\n", std::string(sound_name).c_str());
+    const std::optional<int> index = SV_SoundIndex(sound_name);
+    if (!index)
         return;
-    }
 
     const int mask = (volume != DEFAULT_SOUND_VOLUME ? SOUND_HAS_VOLUME : 0) |
                      (attenuation != DEFAULT_SOUND_ATTENUATION ? SOUND_HAS_ATTENUATION : 0);
@@ -65,7 +70,7 @@ void SV_StartSound(const edict& entity, int channel, std::string_view sound_name
     if (mask & SOUND_HAS_ATTENUATION)
         SZ_PutByte(out, SV_AttenuationByte(attenuation));
     SZ_PutShort(out, NUM_FOR_EDICT(entity) * SOUND_CHANNELS_PER_ENTITY + channel);
-    SZ_PutByte(out, index);
+    SZ_PutByte(out, *index);
     SZ_PutPoint(out, entity.fields.Center());
 }
 

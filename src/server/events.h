@@ -4,6 +4,8 @@
 #include "core/bytes.h"
 #include "core/vec3.h"
 
+#include <optional>
+
 struct edict;
 
 void SV_ResetDatagram();
@@ -19,6 +21,9 @@ void SV_CheckAttenuation(float attenuation);
 
 // As messages carry it. The greatest attenuation does not wrap round to none.
 int SV_AttenuationByte(float attenuation);
+
+// The precache index of a sound that is to be played. Nothing, with a console line, when the level lacks it.
+std::optional<int> SV_SoundIndex(std::string_view name);
 
 // Volume 0 to 255, attenuation 0 to 4 and channel 0 to 7; other values are fatal.
 void SV_StartSound(const edict& entity, int channel, std::string_view sound_name, int volume, float attenuation);

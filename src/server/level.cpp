@@ -11,7 +11,7 @@
 #include "server/collision.h"
 #include "server/hooks.h"
 #include "server/physics.h"
-#include "server/progs/entity_text.h"
+#include "server/progs/map_entities.h"
 #include "server/progs/progs.h"
 #include "server/snapshot.h"
 #include "world/scene.h"
@@ -27,8 +27,7 @@ constexpr double SETTLE_FRAME_SECONDS = 0.1;
 void SV_AskReconnect() {
     constexpr std::string_view RECONNECT = "reconnect\n";
     MessageBuffer<128> message;
-    SZ_PutByte(message, svc_stufftext);
-    SZ_PutString(message, RECONNECT);
+    SV_WriteText(message, svc_stufftext, RECONNECT);
     SV_SendToAllNow(message);
     if (SV_HasLocalClient())
         Cmd_RunLine(RECONNECT);

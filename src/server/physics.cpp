@@ -76,7 +76,7 @@ bool SV_UpdateWaterLevel(EdictFields& fields) {
         if (fields.water_level++ == 0)
             fields.water_type = static_cast<float>(contents);
     }
-    return fields.water_level > 1;
+    return fields.water_level >= SWIMMING_WATER_LEVEL;
 }
 
 void SV_NoteWaterChange(edict& entity) {

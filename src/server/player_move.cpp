@@ -16,7 +16,6 @@ constexpr float BODY_ROLL_SCALE = 4, BODY_PITCH_DIVISOR = 3;
 constexpr float EDGE_PROBE_AHEAD = 16, EDGE_PROBE_DEPTH = 34;
 constexpr float MAX_AIR_SPEED = 30; // that steering alone can reach
 constexpr float SINK_SPEED = 60, SWIM_SPEED_SCALE = 0.7f;
-constexpr int SWIMMING_WATER_LEVEL = 2;
 
 constexpr int FIRST_PITCH_PROBE = 3, LAST_PITCH_PROBE = 8; // in units of the spacing
 constexpr float PITCH_PROBE_SPACING = 12, PITCH_PROBE_DEPTH = 160;

@@ -4,9 +4,9 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "net/net.h"
+#include "server/progs/spawn_parameters.h"
 #include "world/protocol.h"
 
-#include <bitset>
 #include <optional>
 
 struct edict;
@@ -15,7 +15,7 @@ struct Model;
 constexpr float ENGINE_VERSION = 1.09f;
 
 constexpr int MAX_SIGNON = 65536; // half of it holds the baselines of a full level
-constexpr int NUM_SPAWN_PARAMETERS = 16;
+constexpr int MAX_BROADCAST = 65536;
 constexpr int NUM_PING_SAMPLES = 16;
 
 // The names of a level's models or sounds, by the index that messages carry. Index 0 is the empty name.
@@ -33,14 +33,6 @@ private:
     static_assert(MAX_MODELS == MAX_SOUNDS);
     std::array<std::string, MAX_MODELS> names;
     size_t count = 1;
-};
-
-// What every client is sent when it joins: baselines, static entities and static sounds.
-struct SignonBuffer : MessageBuffer<MAX_SIGNON> {
-    // Says that the buffer ends with a whole command. It is only ever divided into messages at such places.
-    void MarkCut() { cuts.set(static_cast<size_t>(length)); }
-
-    std::bitset<MAX_SIGNON + 1> cuts;
 };
 
 // A buffer whose overflow is noted for its owner instead of being fatal.
@@ -68,13 +60,11 @@ struct ServerState {
     std::array<Model*, MAX_MODELS> models{};
     std::array<std::string, MAX_LIGHTSTYLES> light_styles;
 
-    ForgivingBuffer<MAX_DATAGRAM> datagram;         // this frame's events, for every client whose frame has room
-    ForgivingBuffer<MAX_MSGLEN> reliable_broadcast; // copied into every client's message
-    SignonBuffer signon;
-    bool pause_changed = false; // the clients have not been told yet
+    ForgivingBuffer<MAX_DATAGRAM> datagram;            // this frame's events, for every client whose frame has room
+    ForgivingBuffer<MAX_BROADCAST> reliable_broadcast; // waits to be copied into every client's message
+    MessageBuffer<MAX_SIGNON> signon; // for every client that joins: baselines, static entities and static sounds
+    bool pause_changed = false;       // the clients have not been told yet
 };
-
-using SpawnParameters = std::array<float, NUM_SPAWN_PARAMETERS>;
 
 struct ClientSlot {
     bool active = false;            // holds a connection
@@ -83,6 +73,7 @@ struct ClientSlot {
     bool send_signon = false;       // is signing on, and a reliable message is due
     std::optional<int> signon_sent; // bytes of the sign-on buffer, while that is going out
     double last_heard = 0;          // real time of the last reliable message or keep-alive
+    double last_killed = -1;        // real time of the last `kill`
     zsocket* socket = nullptr;
     MoveCommand move;
     ForgivingBuffer<MAX_MSGLEN> message; // an overflow drops the client

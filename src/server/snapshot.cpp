@@ -26,17 +26,22 @@ void PutByte(sizebuf& out, float value) {
     SZ_PutByte(out, Com_TruncateToInt(value));
 }
 
-void WriteBaseline(int number, const EntityState& baseline) {
-    SignonBuffer& out = sv_state.signon;
-    out.MarkCut();
-    SZ_PutByte(out, svc_spawnbaseline);
-    SZ_PutShort(out, number);
-    for (const int value : {baseline.model_index, baseline.frame, baseline.colormap, baseline.skin})
+void WriteLook(sizebuf& out, const EntityState& look) {
+    for (const int value : {look.model_index, look.frame, look.colormap, look.skin})
         SZ_PutByte(out, value);
     for (int axis = 0; axis < 3; axis++) {
-        SZ_PutCoord(out, baseline.origin[axis]);
-        SZ_PutAngle(out, baseline.angles[axis]);
+        SZ_PutCoord(out, look.origin[axis]);
+        SZ_PutAngle(out, look.angles[axis]);
     }
+}
+
+EntityState LookOf(const EdictFields& fields, int model_index, int colormap) {
+    return {.origin = fields.origin,
+            .angles = fields.angles,
+            .model_index = model_index,
+            .frame = Com_TruncateToInt(fields.frame),
+            .colormap = colormap,
+            .skin = Com_TruncateToInt(fields.skin)};
 }
 
 void WriteDamage(EdictFields& fields, sizebuf& out) {
@@ -67,7 +72,7 @@ int PlayerStateBits(const EdictFields& fields) {
     bits |= BitIf(fields.view_offset.z != DEFAULT_VIEW_HEIGHT, STATE_VIEW_HEIGHT);
     bits |= BitIf(fields.ideal_pitch != 0, STATE_IDEAL_PITCH);
     bits |= BitIf(fields.flags.Has(FLAG_ON_GROUND), STATE_ON_GROUND);
-    bits |= BitIf(fields.water_level >= 2, STATE_IN_WATER);
+    bits |= BitIf(fields.water_level >= SWIMMING_WATER_LEVEL, STATE_IN_WATER);
     bits |= BitIf(fields.weapon_frame != 0, STATE_WEAPON_FRAME);
     bits |= BitIf(fields.armor != 0, STATE_ARMOR);
     for (int axis = 0; axis < 3; axis++) {
@@ -133,8 +138,11 @@ void SV_MergeLeafVisibility(Vec3 point, const BspCell* cell, std::span<uint8_t> 
 }
 
 ByteSpan SV_VisibilityAround(Vec3 point) {
-    sv_visible_leaves.fill(0);
-    SV_MergeLeafVisibility(point, sv_state.world_model->brush.root, sv_visible_leaves);
+    const BrushData& world = sv_state.world_model->brush;
+    const size_t sv_visible_bytes = (world.leaves.size() + 7) / 8;
+    const std::span<uint8_t> set = std::span(sv_visible_leaves).first(sv_visible_bytes);
+    std::fill(set.begin(), set.end(), 0);
+    SV_MergeLeafVisibility(point, world.root, set);
     return sv_visible_leaves;
 }
 
@@ -209,15 +217,19 @@ void SV_BuildBaselines() {
             continue;
 
         const bool is_player = number > 0 && number <= sv_persist.max_clients;
-        EntityState& baseline = entity.baseline;
-        baseline.origin = fields.origin;
-        baseline.angles = fields.angles;
-        baseline.frame = Com_TruncateToInt(fields.frame);
-        baseline.skin = Com_TruncateToInt(fields.skin);
-        baseline.colormap = is_player ? number : 0;
-        baseline.model_index = SV_ModelIndex(is_player ? "progs/player.mdl" : fields.model.view());
-        WriteBaseline(number, baseline);
+        const int model_index = SV_ModelIndex(is_player ? "progs/player.mdl" : fields.model.view());
+        entity.baseline = LookOf(fields, model_index, is_player ? number : 0);
+        SZ_PutByte(sv_state.signon, svc_spawnbaseline);
+        SZ_PutShort(sv_state.signon, number);
+        WriteLook(sv_state.signon, entity.baseline);
     }
+}
+
+void SV_WriteStaticEntity(const edict& entity, int model_index, std::optional<int> alpha) {
+    SZ_PutByte(sv_state.signon, alpha ? svc_spawnstatic2 : svc_spawnstatic);
+    WriteLook(sv_state.signon, LookOf(entity.fields, model_index, Com_TruncateToInt(entity.fields.colormap)));
+    if (alpha)
+        SZ_PutByte(sv_state.signon, *alpha);
 }
 
 void SV_WritePlayerState(edict& player, sizebuf& out) {

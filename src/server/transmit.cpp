@@ -1,16 +1,20 @@
 // Frames, reliable messages and keep-alives, and the pass over the entities that ends a tick.
 #include "server/transmit.h"
 
+#include "core/console.h"
 #include "core/host_state.h"
 #include "server/clients.h"
+#include "server/command_size.h"
 #include "server/progs/edict.h"
 #include "server/snapshot.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr double KEEP_ALIVE_SECONDS = 5;
+constexpr int BROADCAST_SHARE = MAX_DATAGRAM; // a connection carries one reliable packet a tick at best
 constexpr float FADE_OUT_MODE = 23, FADE_STEP = 0.01f, FADE_END = 0.02f;
 
 // However often a name, a colour or the pause changed during the tick, the clients are told once.
@@ -30,22 +34,31 @@ void AnnounceChanges(sizebuf& out) {
     }
 }
 
+// What goes out in this tick. Commands that cannot be sent in one piece are lost, and so is all after an overflow,
+// which may have left the buffer in the middle of a command.
+ByteSpan BroadcastShare(sizebuf& broadcast) {
+    const ByteSpan share = SV_LeadingCommands(broadcast.Contents(), BROADCAST_SHARE);
+    if (!std::exchange(broadcast.overflowed, false) && share.size() <= MAX_MSGLEN)
+        return share;
+    Con_Write("SV_PropagateReliable: the game logic's broadcast is too long, dropped\n");
+    SZ_Reset(broadcast);
+    return {};
+}
+
 void SV_PropagateReliable() {
     MessageBuffer<MAX_MSGLEN> changes;
     AnnounceChanges(changes);
 
-    // What is left after an overflow may start in the middle of a command.
     sizebuf& broadcast = sv_state.reliable_broadcast;
-    if (std::exchange(broadcast.overflowed, false))
-        SZ_Reset(broadcast);
-
+    const ByteSpan share = BroadcastShare(broadcast);
     for (ClientSlot& slot : SV_Slots()) {
         if (slot.active) {
             SZ_AppendBytes(slot.message, changes.Contents());
-            SZ_AppendBytes(slot.message, broadcast.Contents());
+            SZ_AppendBytes(slot.message, share);
         }
     }
-    SZ_Reset(broadcast);
+    std::shift_left(broadcast.storage.begin(), broadcast.storage.begin() + broadcast.length, std::ssize(share));
+    broadcast.length -= static_cast<int>(share.size());
 }
 
 // The senders return false when the connection is lost.
@@ -69,24 +82,21 @@ bool SV_KeepAliveNop(ClientSlot& slot) {
     return NET_SendUnreliable(slot.socket, nop);
 }
 
-// Adds as many whole commands of the sign-on buffer as fit, and after the last the next stage. False when a piece
-// cannot be sent at all, because game logic wrote more than a message holds in one go.
+// Adds as many whole commands of the sign-on buffer as fit, and after the last the next stage. False when the next
+// command is too long for any message.
 bool AppendSignon(ClientSlot& slot) {
     constexpr int STAGE_SIZE = 2;
-    const SignonBuffer& signon = sv_state.signon;
-    const int from = *slot.signon_sent;
-    int to = std::min(signon.length, from + slot.message.Room() - STAGE_SIZE);
-    while (to > from && to < signon.length && !signon.cuts[static_cast<size_t>(to)])
-        to--;
-    if (to <= from && to < signon.length)
+    const int room = slot.message.Room() - STAGE_SIZE;
+    int& sent = *slot.signon_sent;
+    const ByteSpan piece = SV_LeadingCommands(sv_state.signon.Contents().subspan(static_cast<size_t>(sent)), room);
+    if (std::ssize(piece) > room)
         return slot.message.length > 0;
 
-    SZ_AppendBytes(slot.message, signon.Contents().first(static_cast<size_t>(to)).subspan(static_cast<size_t>(from)));
-    slot.signon_sent = to;
-    if (to == signon.length) {
+    SZ_AppendBytes(slot.message, piece);
+    sent += static_cast<int>(piece.size());
+    if (sent == sv_state.signon.length) {
         slot.signon_sent.reset();
-        SZ_PutByte(slot.message, svc_signonnum);
-        SZ_PutByte(slot.message, 2);
+        SV_WriteSignonStage(slot.message, SignonStage::Baselines);
     }
     return true;
 }

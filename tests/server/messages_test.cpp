@@ -71,6 +71,58 @@ TEST_F(Messages, ALevelWith2000BaselinesCanBeJoined) {
     EXPECT_TRUE(client.Slot().spawned);
 }
 
+// Writes a light style's command byte by byte, as often as that, and returns the bytes.
+std::string DefineStyleWriter(Program& game, const char* name, int destination, int count) {
+    game.Define(name, [=] {
+        For(0, count, [=](Float) {
+            builtin::MsgByte(destination, svc_lightstyle);
+            builtin::MsgByte(destination, 0);
+            builtin::MsgString(destination, "abcdefgh");
+        });
+    });
+    std::string written;
+    for (int i = 0; i < count; i++)
+        written += "\x0c\0abcdefgh\0"s;
+    return written;
+}
+
+void ExpectWholeStyles(TestClient& client, const std::string& written) {
+    for (const Bytes& message : client.reliable)
+        EXPECT_EQ(message[0], svc_lightstyle);
+    EXPECT_TRUE(client.TakeReliable().starts_with(written));
+}
+
+TEST_F(Messages, RawSignonDataIsDividedBetweenItsCommands) {
+    Program game = Game();
+    const std::string written = DefineStyleWriter(game, "worldspawn", 3, 2000);
+    Start(Room(), std::move(game));
+    TestClient& client = Connect();
+    client.reliable.clear();
+    client.SendCommand("prespawn");
+    Tick(5);
+    ExpectWholeStyles(client, written);
+}
+
+TEST_F(Messages, ALongBroadcastArrivesOverSeveralTicks) {
+    Program game = Game();
+    const std::string written = DefineStyleWriter(game, "Burst", 2, 2000);
+    Start(Room(), std::move(game));
+    TestClient& client = Join();
+    const auto burst = [&](int times) {
+        client.reliable.clear();
+        while (times-- > 0)
+            PR_ExecuteProgram(ED_FunctionByName("Burst"));
+        Tick(25);
+    };
+    burst(1);
+    ExpectWholeStyles(client, written);
+
+    burst(3); // more than can wait
+    EXPECT_THAT(TakeOutput(), HasSubstr("broadcast is too long"));
+    EXPECT_EQ(client.TakeReliable(), "");
+    EXPECT_NE(client.socket, nullptr);
+}
+
 TEST_F(Messages, AWaitingClientIsOnlyKeptAlive) {
     Start();
     TestClient& waiting = Connect();
@@ -213,6 +265,7 @@ TEST_F(Messages, NoBurstOfCommandsHarmsTheServerOrOtherClients) {
         builtin::PrintToAll("someone gave up\n");
         builtin::MsgByte(0, svc_nop);
         builtin::MsgByte(2, svc_nop);
+        builtin::SetLightStyle(0, "z");
     }));
     Start(Room(), std::move(game));
     const TestClient& bystander = Join();

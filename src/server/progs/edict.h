@@ -11,11 +11,11 @@ constexpr int MAX_ENTITY_LEAVES = 64;
 
 struct edict {
     bool free = false;
-    ListLink area_link; // into a sector's list
     int leaf_count = 0;
     std::array<int16_t, MAX_ENTITY_LEAVES> leaf_numbers{};
     EntityState baseline;
     float free_time = 0;
+    ListLink area_link;   // into a sector's list; next to the box, which a walk through that list reads
     EdictFields fields{}; // the program's further fields follow
 
     edict() = default;

@@ -27,6 +27,3 @@ std::string ED_SaveGlobals();
 // formed throws DamagedData with the whole message; a value that names nothing in the program is a Host_Error.
 void ED_ParseGlobals(std::string_view& text);
 void ED_ParseEdict(std::string_view& text, edict& entity); // an empty block marks the entity free
-
-// Spawns the entities of a map; the first is the world. Text that is not well formed is fatal.
-void ED_LoadFromFile(std::string_view text);

@@ -1,4 +1,4 @@
-// What the numbers in an entity's `move_type`, `solid`, `takes_damage` and `flags` mean.
+// What the numbers in an entity's `move_type`, `solid`, `takes_damage`, `water_level` and `flags` mean.
 #pragma once
 
 enum class MoveType {
@@ -22,6 +22,8 @@ enum class MoveType {
 enum class Solid { Not = 0, Trigger = 1, Box = 2, SlideBox = 3, Brush = 4 };
 
 enum class TakesDamage { No = 0, Yes = 1, Aim = 2 }; // Aim also draws the automatic aim
+
+constexpr int SWIMMING_WATER_LEVEL = 2; // 1 is up to the feet, 2 to the waist, 3 to the eyes
 
 enum EntityFlag {
     FLAG_FLY = 0x1,

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "core/vec3.h"
+#include "server/progs/spawn_parameters.h"
 #include "server/progs/values.h"
 
 #include <array>
 
 constexpr int MAX_PARMS = 8;
 constexpr int WORDS_PER_PARM = 3;
-constexpr int NUM_SPAWN_PARMS = 16;
 
 struct ProgsGlobals {
     ProgsWord unused;
@@ -21,7 +21,7 @@ struct ProgsGlobals {
     float deathmatch, coop, teamplay;
     float server_flags;
     float total_secrets, total_monsters, found_secrets, killed_monsters;
-    std::array<float, NUM_SPAWN_PARMS> spawn_parm;
+    SpawnParameters spawn_parm;
     Vec3 forward_vector, up_vector, right_vector;
     float trace_all_solid, trace_start_solid, trace_completed_fraction;
     Vec3 trace_end_pos, trace_normal;

@@ -1,4 +1,6 @@
 // Spawning the entities of a map, and the classes that the engine handles when the game logic does not.
+#include "server/progs/map_entities.h"
+
 #include "core/byte_reader.h"
 #include "core/console.h"
 #include "core/host_state.h"
@@ -6,9 +8,10 @@
 #include "core/tokenizer.h"
 #include "server/level.h"
 #include "server/progs/entity_text.h"
-#include "server/progs/level_assets.h"
+#include "server/progs/precache.h"
 #include "server/progs/progs.h"
 #include "server/server.h"
+#include "server/snapshot.h"
 #include "world/cvars.h"
 
 namespace {
@@ -36,14 +39,14 @@ bool IsInhibited(const edict& entity) {
 }
 
 void ED_SpawnStaticModel(const edict& entity, std::string_view model) {
-    PR_WriteStaticEntity(entity, PR_PrecacheModel(model));
+    SV_WriteStaticEntity(entity, PR_PrecacheModel(model));
 }
 
 void ED_SpawnStaticAlphaModel(const edict& entity, std::string_view model) {
     const int alpha = ED_HasExtraField(ExtraField::Alpha)
                           ? Com_TruncateToInt(ED_GetExtra(entity, ExtraField::Alpha) * OPAQUE_ALPHA)
                           : OPAQUE_ALPHA;
-    PR_WriteStaticEntity(entity, PR_PrecacheModel(model), alpha);
+    SV_WriteStaticEntity(entity, PR_PrecacheModel(model), alpha);
 }
 
 std::string_view AngelClass() {
@@ -98,7 +101,6 @@ void Spawn(edict& entity) {
     if (const FunctionRef function = ChooseSpawnFunction(entity, classname)) {
         progs_globals.self_entity = entity;
         PR_ExecuteProgram(function);
-        sv_state.signon.MarkCut(); // whatever it wrote there is whole by now
         return;
     }
 

@@ -29,6 +29,3 @@ inline uint16_t progs_file_crc = 0;
 
 // Whether the last program loaded has the standard system globals and fields rather than the enhanced set.
 inline bool progs_standard_set = false;
-
-// The extensions that game logic can ask about, separated by blanks.
-std::string PR_ExtensionNames();

@@ -1,7 +1,9 @@
 // The builtins, called by their numbers.
 #include "core/command.h"
+#include "core/console.h"
 #include "core/error.h"
 #include "server/collision.h"
+#include "server/command_size.h"
 #include "server/cvars.h"
 #include "server/hooks.h"
 #include "server/progs/builtins/builtins.h"
@@ -12,7 +14,11 @@
 
 using namespace formats::progs;
 using namespace formats::progs::builtin;
+using testing::AllOf;
+using testing::Ge;
 using testing::HasSubstr;
+using testing::Le;
+using testing::StartsWith;
 
 namespace {
 
@@ -86,6 +92,7 @@ TEST_F(Builtins, Mathematics) {
     EXPECT_EQ(Call<uint32_t>(RoundNearest, -0.2), 0u); // a negative zero would take a branch
     EXPECT_EQ(Call(RoundDown, -1.5), -2);
     EXPECT_EQ(Call(RoundUp, -1.5), -1);
+    EXPECT_EQ(Call(AbsoluteValue, -1.5), 1.5f);
     EXPECT_EQ(Call(NormalizeAngle, -90), 270);
     Call(AnglesToVectors, Vec3{0, 90, 0});
     EXPECT_FLOAT_EQ(progs_globals.forward_vector.y, 1);
@@ -97,6 +104,9 @@ TEST_F(Builtins, Strings) {
     EXPECT_EQ(CallText(FloatToString, -0.25), "-0.25");
     EXPECT_EQ(CallText(FloatToString, 1e-9), "0.0");
     EXPECT_EQ(Call<Vec3>(StringToVector, Call<StringRef>(VectorToString, Vec3{1.5f, -20, 3})), (Vec3{1.5f, -20, 3}));
+    EXPECT_EQ(Call<Vec3>(ScanVectorStub, "1 2 3", "%f %f %f"), Vec3{});
+    EXPECT_EQ(Call(StringToFloat, " -1.5e1x"), -15);
+    EXPECT_EQ(Call(StringLength, "word"), 4);
     EXPECT_EQ(CallText(StringSlice, "word", 10, 5), "d");
     EXPECT_EQ(CallText(StringSlice, "word", 1, -1), "");
     EXPECT_EQ(CallText(StringSlice, Call<StringRef>(StringSlice, "words", 1, 9), 1, 2), "rd");
@@ -105,8 +115,64 @@ TEST_F(Builtins, Strings) {
     EXPECT_EQ(CallText(StringVertical, "ab"), "a\nb\n");
     EXPECT_EQ(Call(StringHasPrefix, " \tname=1", "name"), 1);
     EXPECT_EQ(Call(StringHasPrefix, "Name", "name"), 0);
-    for (const auto& [name, listed] : {std::pair{"vok_bob", 1}, {"", 1}, {"DP_ENT_ALPHA", 0}, {"VOK_BOB2X", 0}})
+    for (const auto& [name, listed] :
+         {std::pair{"vok_bob", 1}, {"", 1}, {"VOK_LOCALMENUS2", 1}, {"DP_ENT_ALPHA", 0}, {"VOK_BOB2X", 0}})
         EXPECT_EQ(Call(CheckExtension, name), listed) << name;
+}
+
+TEST_F(Builtins, RandomNumbersFillTheirRanges) {
+    std::vector<float> fractions, components;
+    for (int i = 0; i < 2000; ++i) {
+        fractions.push_back(Call(RandomFraction));
+        components.push_back(Call<Vec3>(RandomVector)[i % 3]);
+    }
+    for (const auto& [values, lowest] : {std::pair{fractions, 0.0f}, {components, -1.0f}}) {
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        EXPECT_THAT(*low, AllOf(Ge(lowest), Le(lowest + 0.05f)));
+        EXPECT_THAT(*high, AllOf(Ge(0.95f), Le(1)));
+    }
+}
+
+TEST_F(Builtins, EachReportReachesTheConsole) {
+    const auto expect = [&](const char* text, auto builtin, const auto&... arguments) {
+        Call(builtin, arguments...);
+        EXPECT_EQ(TakeOutput(), text) << "builtin " << builtin.number;
+    };
+    edict& entity = ED_Alloc();
+    entity.fields.health = 7;
+    expect("break statement\n", DebugBreak);
+    expect("a%s", PrintToAll, "a", "%s");
+    expect("", DeveloperPrint, "a");
+    developer.value = 1;
+    expect("a%s", DeveloperPrint, "a", "%s");
+    expect("\nEDICT 3:\nhealth           7.0\n", DumpEntity, entity);
+    expect("tried to sprint to a non-client\n", PrintToClient, entity, "a");
+    expect("SV_StartSound: none.wav not precacheed\n", EntitySound, entity, 0, "none.wav", 1, 1);
+    Call(DumpAllEntities);
+    EXPECT_THAT(TakeOutput(), AllOf(StartsWith("4 entities\n\nEDICT 0:"), HasSubstr("EDICT 3:")));
+}
+
+TEST_F(Builtins, ReachTheConsoleTheCvarsAndTheClientsParameters) {
+    Call(WriteCvar, "scratch1", "2.5");
+    Call(QueueConsoleText, "scratch2 3\n");
+    EXPECT_EQ(Call(ReadCvar, "scratch1"), 2.5f);
+    EXPECT_EQ(Call(ReadCvar, "scratch2"), 0);
+    CoreFixture::Run("");
+    EXPECT_EQ(Call(ReadCvar, "scratch2"), 3);
+
+    slots[1].spawn_parameters.back() = 9;
+    Call(LoadSpawnParms, Player());
+    EXPECT_EQ(progs_globals.spawn_parm.back(), 9);
+    EXPECT_THAT(Failure(LoadSpawnParms, ED_Alloc()), HasSubstr("Entity is not a client"));
+}
+
+TEST_F(Builtins, TheUnusedNumbersAreProgramErrors) {
+    struct Slot {
+        int number;
+    };
+    for (const int number : {0, 5, 33, 39, 42, 50, 60, 61, 62, 63, 64, 65, 66, 71, 98, 117, 118, 119})
+        EXPECT_THAT(Failure(Slot{number}), HasSubstr("unimplemented builtin")) << number;
+    EXPECT_EQ(std::count(builtin_table.begin(), builtin_table.end(), builtin_table[0]), 18);
 }
 
 TEST_F(Builtins, OnlyKeptStringsAreReleasedAndNoneOutlivesItsLevel) {
@@ -164,12 +230,14 @@ TEST_F(Builtins, SearchGameData) {
 TEST_F(Builtins, PrecacheAndModels) {
     Call(PrecacheSound, "hit.wav");
     Call(PrecacheSound2, "hit.wav");
+    EXPECT_EQ(CallText(PrecacheFileName, "a.wav"), "a.wav");
+    EXPECT_EQ(CallText(PrecacheFileName2, "b.wav"), "b.wav");
     EXPECT_EQ(sv_state.precached_sounds.Names().size(), 2u);
     EXPECT_THAT(Failure(PrecacheSound, " hit.wav"), HasSubstr("Bad string"));
 
     edict& entity = ED_Alloc();
     EXPECT_THAT(Failure(AssignModel, entity, "*1"), HasSubstr("no precache: *1"));
-    EXPECT_EQ(CallText(PrecacheModel, "*1"), "*1");
+    EXPECT_EQ(CallText(PrecacheModel2, "*1"), "*1");
     Call(AssignModel, entity, "*1");
     EXPECT_EQ(entity.fields.model_index, 2);
     EXPECT_NEAR(entity.fields.size.z, 32, 2);
@@ -241,6 +309,29 @@ TEST_F(Builtins, LookAndMoveThroughTheRoom) {
     EXPECT_NEAR(seer.fields.origin.z, 8, 0.1);
     EXPECT_EQ(Call(StepMove, 90, 10), 1);
     EXPECT_NEAR(seer.fields.origin.y, 10, 0.01);
+}
+
+TEST_F(Builtins, AMonsterTurnsAtItsOwnSpeedAndStepsOnlyOnTheGround) {
+    edict &monster = Crate({0, 0, 100}), &goal = Crate({200, 0, 9});
+    EdictFields& fields = monster.fields;
+    progs_globals.self_entity = monster;
+    fields.goal_entity = goal;
+    fields.angles[YAW] = 45;
+    fields.yaw_goal = 315;
+    fields.yaw_turn_speed = 67.5f;
+    for (const float yaw : {337.5f, 315.0f, 315.0f}) {
+        Call(TurnTowardIdealYaw);
+        EXPECT_NEAR(fields.angles[YAW], yaw, 0.01);
+    }
+
+    fields.yaw_goal = 0;
+    Call(StepToGoal, 10);
+    EXPECT_EQ(fields.origin.x, 0);
+    EXPECT_EQ(Call(OnSolidGround, monster), 0);
+    Call(DropToGround);
+    Call(StepToGoal, 10);
+    EXPECT_NEAR(fields.origin.x, 10, 0.01);
+    EXPECT_EQ(Call(OnSolidGround, monster), 1);
 }
 
 TEST_F(Builtins, ABlastRunsTheGamesDamageFunction) {
@@ -347,6 +438,9 @@ TEST_F(Builtins, EachMessageHasItsLayout) {
         Call(builtin, arguments...);
         EXPECT_EQ(Take(buffer), bytes) << "builtin " << builtin.number;
     };
+    slots[1].active = slots[1].spawned = true;
+    expect(one, {svc_print, 'a', 'b', 0}, PrintToAll, "a", "b");
+    expect(one, {svc_stufftext, '%', 's', 0}, StuffToClient, Player(), "%s");
     expect(all, {0xFE, 0xFF}, MsgShort, 0, -2.9);
     expect(all, {1, 0, 1, 0}, MsgLong, 0, 65537);
     expect(all, {64}, MsgAngle, 0, 90);
@@ -359,6 +453,47 @@ TEST_F(Builtins, EachMessageHasItsLayout) {
     expect(one, {svc_updatelmp, 'n', 0, 'p', 0}, ChangePictureTo, "n", "p", Player());
     expect(all, {svc_temp_entity, TE_STATICFX, 1, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 3, 4, 5, 6, 7}, StaticEffect,
            Vec3{1, 0, 0}, Vec3{0, 0, 2}, 99, 3, 4, 5, 6, 7);
+}
+
+TEST_F(Builtins, WhatTheyWriteIsMeasuredAsOneCommand) {
+    sys_dedicated_mode = true;
+    int measured = 0;
+    const auto expect_whole = [&](auto builtin, const auto&... arguments) {
+        Call(builtin, arguments...);
+        sizebuf& buffer = sv_state.signon.length > 0 ? static_cast<sizebuf&>(sv_state.signon) : sv_state.datagram;
+        Bytes bytes = Take(buffer);
+        const size_t size = bytes.size();
+        if (size == 0)
+            return;
+        bytes.resize(size + 64, svc_nop);
+        EXPECT_EQ(SV_LeadingCommands(bytes, 0).size(), size) << testing::PrintToString(bytes);
+        ++measured;
+    };
+    const Vec3 point{1, 2, 3};
+    for (int type = 0; type <= UINT8_MAX; ++type)
+        expect_whole(TempEffect, type, point, point, point, "model", 1);
+    Call(PrecacheSound, "hit.wav");
+    for (const float level : {1.0f, 0.5f})
+        expect_whole(EntitySound, Player(), 0, "hit.wav", level, level);
+    expect_whole(StartAmbientSound, point, "hit.wav", 1, 1);
+    expect_whole(MakeStaticEntity, ED_Alloc());
+    expect_whole(SpawnParticles, point, point, 1, 1);
+    expect_whole(StaticEffect, point, point, 0, 1, 2, 3, 4, 5);
+    expect_whole(ShowPictureAll, "name", "picture", 1, 2, 0);
+    expect_whole(MovePictureAll, "name", 1, 2, 0);
+    expect_whole(ChangePictureAll, "name", "picture");
+    expect_whole(HidePictureAll, "name");
+    EXPECT_EQ(measured, 28 + 10);
+}
+
+TEST_F(Builtins, AServerErrorKeepsItsEntity) {
+    Program program;
+    program.Define("Fail", [] { ServerError("no way"); });
+    Load(program);
+    progs_globals.self_entity = ED_Alloc();
+    EXPECT_EQ(ErrorText<HostError>([&] { Execute("Fail"); }), "Program error");
+    EXPECT_THAT(TakeOutput(), HasSubstr("======SERVER ERROR in Fail:\nno way\n\nEDICT 3:"));
+    EXPECT_FALSE(progs_globals.self_entity->free);
 }
 
 TEST_F(Builtins, AnObjectErrorShowsAndReleasesItsEntity) {

@@ -3,6 +3,7 @@
 #include "core/host_state.h"
 #include "server/level.h"
 #include "server/progs/entity_text.h"
+#include "server/progs/map_entities.h"
 #include "support/progs_fixture.h"
 #include "world/cvars.h"
 

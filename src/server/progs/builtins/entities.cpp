@@ -6,8 +6,9 @@
 #include "server/progs/builtins/builtins.h"
 #include "server/progs/builtins/call.h"
 #include "server/progs/entity_text.h"
-#include "server/progs/level_assets.h"
+#include "server/progs/precache.h"
 #include "server/server.h"
+#include "server/snapshot.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void PF_AssignModel() {
 
 void PF_MakeStaticEntity() {
     edict& entity = PF_Entity(0);
-    PR_WriteStaticEntity(entity, SV_ModelIndex(entity.fields.model.view()));
+    SV_WriteStaticEntity(entity, SV_ModelIndex(entity.fields.model.view()));
     ED_Release(entity);
 }
 

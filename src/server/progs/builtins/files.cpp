@@ -69,25 +69,16 @@ std::string ReadLine(FileSlot& slot) {
     return line;
 }
 
-// Empty at the end of the text.
-std::string_view NextWord(std::string_view& text) {
-    constexpr std::string_view BLANKS = " \t\n\v\f\r";
-    text.remove_prefix(std::min(text.find_first_not_of(BLANKS), text.size()));
-    const std::string_view word = text.substr(0, text.find_first_of(BLANKS));
-    text.remove_prefix(word.size());
-    return word;
-}
-
 // Nothing when the section ends without the key. When the text ends first, its last word stands for the value.
 std::optional<std::string_view> FindSectionValue(std::string_view text, std::string_view section,
                                                  std::string_view key) {
     std::string_view last;
     bool in_section = false;
-    for (std::string_view word; !(word = NextWord(text)).empty(); last = word) {
+    for (std::string_view word; !(word = PF_TakeWord(text)).empty(); last = word) {
         if (!in_section) {
             in_section = Com_EqualsNoCase(word, section);
         } else if (Com_EqualsNoCase(word, key)) {
-            const std::string_view value = NextWord(text);
+            const std::string_view value = PF_TakeWord(text);
             return value.empty() ? word : value;
         } else if (Com_EqualsNoCase(word, "[EndSection]")) {
             return std::nullopt;

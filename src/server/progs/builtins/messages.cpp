@@ -24,14 +24,12 @@ sizebuf& WriteDest() {
 void PrintToOneClient(ServerCommand command, void (*show_locally)(std::string_view)) {
     ClientSlot* slot = PF_FindClient(PF_Entity(0));
     const auto text = PF_JoinParms(1);
-    if (!slot) {
+    if (!slot)
         Con_Write("tried to sprint to a non-client\n");
-    } else if (SV_IsLocalOnePlayerGame()) {
+    else if (SV_IsLocalOnePlayerGame())
         show_locally(text);
-    } else {
-        SZ_PutByte(slot->message, command);
-        SZ_PutString(slot->message, text);
-    }
+    else
+        SV_WriteText(slot->message, command, text);
 }
 
 void PrintLocally(std::string_view text) {
@@ -57,12 +55,12 @@ void PF_CenterPrintToClient() {
 
 void PF_StuffToClient() {
     const ServedClient served(PF_RequireClient(PF_Entity(0), "Parm 0 not a client"));
-    SV_StuffToClient("%s", PF_Text(1).data());
+    SV_StuffToClient(PF_Text(1));
 }
 
 void PF_ClientExec() {
     const ServedClient served(PF_RequireClient(PF_Entity(0), "Parm 0 not a client"));
-    SV_SendRexec("%s", PF_Text(1).data());
+    SV_SendRexec(PF_Text(1));
 }
 
 void PF_EntitySound() {
@@ -75,11 +73,9 @@ void PF_EntitySound() {
 
     if (!SV_IsLocalOnePlayerGame())
         SV_StartSound(entity, channel, sample, volume, attenuation);
-    else if (const int index = sv_state.precached_sounds.Find(sample).value_or(0))
-        server_hooks.play_sound(NUM_FOR_EDICT(entity), channel, index, entity.fields.Center(),
+    else if (const std::optional<int> index = SV_SoundIndex(sample))
+        server_hooks.play_sound(NUM_FOR_EDICT(entity), channel, *index, entity.fields.Center(),
                                 static_cast<float>(volume) / DEFAULT_SOUND_VOLUME, attenuation);
-    else
-        Con_Write("SV_StartSound: %s not precacheed\n", sample.data());
 }
 
 void PF_StartAmbientSound() {
@@ -88,13 +84,12 @@ void PF_StartAmbientSound() {
         Con_Write("no precache: %s\n", PF_Text(1).data());
         return;
     }
-    SignonBuffer& signon = sv_state.signon;
+    sizebuf& signon = sv_state.signon;
     SZ_PutByte(signon, svc_spawnstaticsound);
     SZ_PutPoint(signon, PF_Vector(0));
     SZ_PutByte(signon, *index);
     SZ_PutByte(signon, Com_TruncateToInt(PF_Float(2) * DEFAULT_SOUND_VOLUME));
     SZ_PutByte(signon, SV_AttenuationByte(PF_Float(3)));
-    signon.MarkCut();
 }
 
 void PF_SpawnParticles() {
@@ -114,7 +109,7 @@ void PF_SetLightStyle() {
         return;
 
     for (ClientSlot& slot : SV_Slots()) {
-        if (slot.active || slot.spawned) {
+        if (slot.active) {
             SZ_PutByte(slot.message, svc_lightstyle);
             SZ_PutByte(slot.message, style);
             SZ_PutString(slot.message, pattern);

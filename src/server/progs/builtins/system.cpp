@@ -5,34 +5,21 @@
 #include "core/error.h"
 #include "server/progs/builtins/builtins.h"
 #include "server/progs/builtins/call.h"
+#include "server/progs/builtins/extensions.h"
 #include "server/progs/entity_text.h"
-#include "server/progs/level_assets.h"
+#include "server/progs/precache.h"
 #include "server/progs/progs.h"
 #include "server/progs/value_text.h"
 #include "server/server.h"
 
 namespace {
 
-// A query finds any name that it begins. One that is listed with an underscore is not found by its usual name.
-// clang-format off
-constexpr std::string_view EXTENSION_NAMES[] = {
-    "KZ_DLIGHTS", "KZ_RAIN", "KZ_SNOW", "KZ_RAILTRAIL", "KZ_PLASMA", "KZ_SLOWMO",
-    "_DP_ENT_ALPHA", "_DP_ENT_SCALE", "DP_ZELVO2_MODEL", "DP_HALFLIFE_MAP",
-    "_DP_SV_DRAWONLYTOCLIENT", "_DP_SV_NODRAWTOCLIENT", "_VOK_EF_EXTRA", "_VOK_EF2_EXTRA", "_VOK_EF3_EXTRA",
-    "VOK_MOVMAGNETIC", "VOK_MOVMAGNETICFOLLOW", "VOK_MOVRELATIVESTATIC", "VOK_MOD_PROGS",
-    "VOK_AUTORAIN", "VOK_AUTOZING", "VOK_AUTOSNOW", "VOK_AUTOLIGHTDAY", "VOK_AUTOLAVA", "VOK_AUTOFLUOR",
-    "VOK_AUTOFOGWATER", "VOK_BOB2", "VOK_STATICFX", "VOK_MODPREDATOR", "VOK_VPAKLOAD", "VOK_MAPMODELS",
-    "VOK_THEMEFOLDER", "VOK_SVSKY", "VOK_MENU_MISC2", "VOK_STEPSIZE", "VOK_AUTOANIMATION", "VOK_AUTOVANISH",
-    "VOK_TE_PARTICLEBLAST", "VOK_TE_IMPLOSIONFX", "VOK_TE_STATICFOG", "VOK_TE_LIGHTNINGX", "VOK_TE_LIGHTNING4",
-    "VOK_TE_TRAILS", "VOK_TE_ALIENEXPLOSION", "VOK_TE_EXPLOSIONSMALL3", "VOK_TE_EXPLOSIONSMALL2",
-    "VOK_TE_EXPLOSIONSMALL", "VOK_TE_CUSTOMFX", "VOK_SHOWLMP2", "VOK_SHOWLMP3", "VOK_STATCOUNT", "VOK_HUDMANAGER",
-    "VOK_ZONEFOGS", "VOK_LOCALMENUS1", "VOK_LOCALMENUS2",
-};
-// clang-format on
-
 bool PR_ExtensionListed(std::string_view name) {
-    return std::any_of(std::begin(EXTENSION_NAMES), std::end(EXTENSION_NAMES),
-                       [&](std::string_view listed) { return Com_StartsWithNoCase(listed, name); });
+    for (std::string_view rest = extension_names; !rest.empty();) {
+        if (Com_StartsWithNoCase(PF_TakeWord(rest), name))
+            return true;
+    }
+    return false;
 }
 
 void ReportError(const char* kind) {
@@ -41,13 +28,6 @@ void ReportError(const char* kind) {
 }
 
 } // namespace
-
-std::string PR_ExtensionNames() {
-    std::string names;
-    for (std::string_view name : EXTENSION_NAMES)
-        names.append(names.empty() ? "" : " ").append(name);
-    return names;
-}
 
 void PF_Unimplemented() {
     PR_ProgramError("unimplemented builtin");

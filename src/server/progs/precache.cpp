@@ -1,5 +1,5 @@
-// Precached names and static entities.
-#include "server/progs/level_assets.h"
+// Precaching models and sounds.
+#include "server/progs/precache.h"
 
 #include "resources/model.h"
 #include "server/progs/progs.h"
@@ -50,20 +50,4 @@ void PR_PrecacheSound(std::string_view name) {
     CheckPrecache(name);
     if (!sv_state.precached_sounds.Find(name) && !sv_state.precached_sounds.Add(name))
         PR_ProgramError("PF_precache_sound: overflow");
-}
-
-void PR_WriteStaticEntity(const edict& entity, int model_index, std::optional<int> alpha) {
-    const EdictFields& fields = entity.fields;
-    SignonBuffer& signon = sv_state.signon;
-    SZ_PutByte(signon, alpha ? svc_spawnstatic2 : svc_spawnstatic);
-    SZ_PutByte(signon, model_index);
-    for (const float value : {fields.frame, fields.colormap, fields.skin})
-        SZ_PutByte(signon, Com_TruncateToInt(value));
-    for (int axis = 0; axis < 3; ++axis) {
-        SZ_PutCoord(signon, fields.origin[axis]);
-        SZ_PutAngle(signon, fields.angles[axis]);
-    }
-    if (alpha)
-        SZ_PutByte(signon, *alpha);
-    signon.MarkCut();
 }
