@@ -65,6 +65,11 @@ bind m effects
 bind [ menu_up
 bind ] menu_down
 bind ENTER menu_exec
+
+// The mist closes in from afar, and is gone at once.
+alias mist_on "gl_fogenable 1; gl_fogstart 400; gl_fogend 4000; loadzone mist; alias mist mist_off"
+alias mist_off "gl_fogenable 0; zone_enable 0; alias mist mist_on"
+alias mist mist_on
 )";
 
 // The engine rewrites this file on leaving, so these are only the first values.
@@ -84,8 +89,8 @@ menu_1 "Shadows"
 xmenu_1 "toggle r_shadows"
 menu_2 "Detail textures"
 xmenu_2 "toggle gl_detail"
-menu_3 "Fog"
-xmenu_3 "toggle gl_fogenable"
+menu_3 "Mist"
+xmenu_3 mist
 menu_4 "Grass"
 xmenu_4 "toggle r_autograss"
 menu_5 "Wireframe"
@@ -94,10 +99,22 @@ menu_6 "Chase camera"
 xmenu_6 "toggle chase_active"
 menu_7 "Frame counter"
 xmenu_7 "toggle show_fps"
-menu_8 "Close"
-xmenu_8 effects_close
-menu_items 8
+menu_8 "Sheen on glass"
+xmenu_8 "toggle gl_envmap"
+menu_9 "Close"
+xmenu_9 effects_close
+menu_items 9
 menu_select 1
+)";
+
+constexpr std::string_view MIST_ZONE = R"(// A fog zone, faded to by "loadzone mist".
+zone_fogred 0.34
+zone_foggreen 0.38
+zone_fogblue 0.46
+zone_start 50
+zone_end 1400
+zone_speed 12
+zone_enable 1
 )";
 
 // The window's width, and a colour depth of 0, which means "not full screen".
@@ -114,6 +131,7 @@ void AddScripts(Game& game) {
     game.packed["zelvo.rc"] = TextFile(START_UP);
     game.packed["default.cfg"] = TextFile(DEFAULTS);
     game.packed["effects.menu.txt"] = TextFile(EFFECTS_MENU);
+    game.packed["zones/mist.cfg"] = TextFile(MIST_ZONE);
     game.packed["scripts/models.txt"] = TextFile(ModelScripts());
     // A packed file would hide the one that the engine saves.
     game.settings["config.cfg"] = TextFile(FIRST_SETTINGS);

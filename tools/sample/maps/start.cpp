@@ -208,7 +208,7 @@ void AddMirror(const Site& wall) {
 void AddOrrery(const Site& site) {
     site.Add(ColumnBrush({}, 136, 136, 8, 16, SANDSTONE), BrushRole::Detail);
     site.Add(ColumnBrush({}, 126, 126, 8, 16, Material(STAR_CHART.texture, 1).At({-128, 128, 0})), BrushRole::Ornament);
-    site.Add(ColumnBrush(UP * 8, 20, 12, 28, 8, BRASS), BrushRole::Detail);
+    site.Add(ColumnBrush(UP * 8, 14, 28, 28, 8, BRASS), BrushRole::Detail); // wide enough for its shadow
     site.Entity("misc_orrery", UP * 64);
     site.Entity("ambient_hum", UP * 64);
     site.Light(UP * 120, GLYPH_LIGHT, 150, 420);

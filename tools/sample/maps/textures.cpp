@@ -318,18 +318,25 @@ IndexedImage Grate() {
     return image;
 }
 
-// Clouds on the left, where index 0 is clear, drift over the stars on the right.
-IndexedImage LayeredSky() {
+// Clouds on the left drift over the stars on the right.
+Canvas LayeredSky() {
     constexpr int SIZE = 128;
-    IndexedImage image(2 * SIZE, SIZE);
+    Canvas canvas(2 * SIZE, SIZE);
     for (int y = 0; y < SIZE; y++)
         for (int x = 0; x < SIZE; x++) {
-            const float u = (x + 0.5f) / SIZE, v = (y + 0.5f) / SIZE, dither = 0.05f * (Hash(x, y, 260) - 0.5f);
+            const float u = (x + 0.5f) / SIZE, v = (y + 0.5f) / SIZE;
             const float cloud = Fractal(u, v, 3, 5, 261) - 0.55f;
-            image.At(x, y) = cloud > 0 ? ShadeIndex(Ramp::Slate, 0.2f + 1.1f * cloud) : 0;
+            canvas.At(x, y) = {Shade(Ramp::Slate, 0.3f + cloud).color, SmoothStep(-0.12f, 0.14f, cloud)};
             const float star = Hash(x, y, 262) > 0.993f ? 0.15f + 0.6f * Hash(x, y, 263) : 0;
-            image.At(SIZE + x, y) = ShadeIndex(Ramp::Night, 0.19f + 0.1f * Mottle(u, v, 2, 264) + star + dither);
+            canvas.At(SIZE + x, y) = Shade(Ramp::Night, 0.19f + 0.1f * Mottle(u, v, 2, 264) + star);
         }
+    return canvas;
+}
+
+// The map's own copy, in which index 0 is clear. A picture file with soft edges is shown in its place.
+IndexedImage IndexedSky() {
+    IndexedImage image = Quantize(LayeredSky());
+    std::replace(image.pixels.begin(), image.pixels.end(), uint8_t{formats::TRANSPARENT_INDEX}, uint8_t{0});
     return image;
 }
 
@@ -388,6 +395,7 @@ conduit_pulse
 {
 	map textures/conduit_pulse
 	scroll 0 0.6
+	set envmap 1
 }
 
 lava_fall
@@ -412,13 +420,14 @@ std::vector<WorldTexture> PaintWorldTextures() {
         textures.push_back(
             {frame.name, Emboss(64, 64, [&](float u, float v) { return Rune(u, v, frame.letter, frame.glow); })});
     textures.push_back({GRATE.texture, Grate()});
-    textures.push_back({NIGHT_SKY.texture, LayeredSky()});
+    textures.push_back({NIGHT_SKY.texture, IndexedSky()});
     textures.push_back({CLEAR_SKY.texture, IndexedImage(16, 16, ShadeIndex(Ramp::Night, 0.2f))});
     return textures;
 }
 
 formats::Files TextureScriptFiles() {
     return {{"scripts/textures.txt", TextFile(SCRIPTS)},
+            {"textures/" + NIGHT_SKY.texture + ".png", formats::WritePng(ToRgba(LayeredSky()))},
             {"textures/conduit_pulse.png", formats::WritePng(ToRgba(Paint(32, 128, ConduitPulse)))}};
 }
 

@@ -30,7 +30,7 @@ constexpr Finish FINISHES[] = {
     {Ramp::Verdigris, 0.32f, 0.78f, 0.22f},      // Shirt
     {Ramp::Wood, 0.35f, 0.8f, 0.22f},            // Trousers
     {Ramp::Blood, 0.35f, 0.75f, 0.1f, 0.25f},    // Red
-    {Ramp::Moss, 0.35f, 0.55f, 0.1f, 0, -0.35f}, // Leaf
+    {Ramp::Moss, 0.72f, 0.85f, 0.1f, 0, -0.25f}, // Leaf
     {Ramp::Glyph, 0.5f, 0.85f, 0.25f},           // Glyph
     {Ramp::Fire, 0.9f, 1.0f, 0.3f, 0, 0.6f},     // Fire
 };
