@@ -26,10 +26,12 @@ Flare* Flare_FindFreeSlot() {
 }
 
 void Flare_DrawOne(const Flare& flare) {
+    const bool has_depth = flare.type == FlareType::DepthTested;
     const DrawState state{.texture = flare.texture,
                           .env = TexEnv::Modulate,
                           .blend = BLEND_ADD,
-                          .depth_test = flare.type == FlareType::DepthTested,
+                          .depth_test = has_depth || in_mirror_pass,
+                          .depth_write = has_depth,
                           .fog = false,
                           .cull = false};
     R_DrawBillboard(state, flare.color, flare.alpha, flare.origin, Splat(static_cast<float>(flare.size)));

@@ -40,10 +40,16 @@ void GL_PerspectiveFrustum(double fov_y, double aspect) {
     glFrustum(-right, right, -top, top, NEAR_CLIP, FAR_CLIP);
 }
 
+// Faces are wound clockwise, which GL calls their back; a flip turns that round.
+void R_MirrorFlip(ViewFlip flip) {
+    glScalef(flip == ViewFlip::Horizontal ? -1 : 1, flip == ViewFlip::Vertical ? -1 : 1, 1);
+    glCullFace(flip == ViewFlip::None ? GL_FRONT : GL_BACK);
+}
+
 void LoadProjection(ViewFlip flip) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glScalef(flip == ViewFlip::Horizontal ? -1 : 1, flip == ViewFlip::Vertical ? -1 : 1, 1);
+    R_MirrorFlip(flip);
     GL_PerspectiveFrustum(view_def.fov_y, static_cast<double>(view_def.width) / view_def.height);
 }
 
@@ -103,9 +109,6 @@ void R_LoadViewMatrices(ViewFlip flip) {
     glRotatef(-view_def.angles[PITCH], 0, 1, 0);
     glRotatef(-view_def.angles[YAW], 0, 0, 1);
     glTranslatef(-view_origin.x, -view_origin.y, -view_origin.z);
-
-    // Faces are wound clockwise, which GL calls their back; a flip turns that round.
-    glCullFace(flip == ViewFlip::None ? GL_FRONT : GL_BACK);
     Batch_EnableCulling(gl_cull.IsOn());
 }
 

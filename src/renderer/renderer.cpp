@@ -79,16 +79,19 @@ void DrawVeil(Blend blend, Color color) {
     Batch_End();
 }
 
-void R_DrawViewBlend(Color view_blend) {
-    if (view_blend.a != 0)
-        DrawVeil(BLEND_ALPHA, view_blend);
-
-    // A lower value is brighter.
+// A lower value of `brightness` is brighter.
+void R_DrawBrightnessDim() {
     brightness.value = Com_Clamp(brightness.value, MIN_BRIGHTNESS, 1.0f);
     if (brightness.value < 1) {
         DrawVeil(BLEND_BRIGHTEN, {.a = brightness.value + dbrightness.value});
         DrawVeil(BLEND_BRIGHTEN, {.a = brightness.value + dbrightness.value});
     }
+}
+
+void R_DrawViewBlend(Color view_blend) {
+    if (view_blend.a != 0)
+        DrawVeil(BLEND_ALPHA, view_blend);
+    R_DrawBrightnessDim();
 }
 
 void DrawInto(GLenum buffer) {

@@ -74,12 +74,16 @@ void DrawEntity(ClientEntity& entity) {
     }
 }
 
-// Everything that is in open air, or everything that is not.
-void DrawMedium(std::span<ClientEntity* const> entities, bool in_liquid) {
+void R_DrawSortedEntities(std::span<ClientEntity* const> entities, bool in_liquid) {
     for (ClientEntity* entity : entities) {
         if ((entity->leaf_contents != CONTENTS_EMPTY) == in_liquid)
             DrawEntity(*entity);
     }
+}
+
+// Everything that is in open air, or everything that is not.
+void DrawMedium(std::span<ClientEntity* const> entities, bool in_liquid) {
+    R_DrawSortedEntities(entities, in_liquid);
     if (gl_particles.IsOn())
         R_ParticleRender(in_liquid ? ParticlePass::Elsewhere : ParticlePass::OpenAir);
 }
@@ -112,7 +116,6 @@ std::span<const Surface* const> R_DrawScene(ViewFlip flip) {
     R_BlendFogZone();
     if (r_norefresh.IsOn())
         return {};
-    const bool in_mirror_pass = flip != ViewFlip::None;
     const double start_time = r_speeds.IsOn() ? StartTiming() : 0;
     stat_world_polys = stat_entity_polys = 0;
     render_frame_number++;

@@ -11,7 +11,7 @@ struct Surface;
 // The surfaces and the models' triangles of the last scene, for r_speeds.
 inline int stat_world_polys = 0, stat_entity_polys = 0;
 
-// Draws what view_def shows. With a flip it is a reflection: the leaves that the real view marked stay marked, and
+// Draws what view_def shows. In the mirror pass the leaves that the real view marked stay marked, and
 // nothing moves on. Returns the mirror surfaces that were left open, which are valid until the next call.
 std::span<const Surface* const> R_DrawScene(ViewFlip flip);
 

@@ -52,6 +52,11 @@ struct Model {
     const Picture* picture = nullptr;
 };
 
+// From the origin to the farthest corner of a box.
+inline float Mod_BoundsRadius(Vec3 mins, Vec3 maxs) {
+    return Length(Max(Max(mins, -mins), Max(maxs, -maxs)));
+}
+
 // Set from the load of a version-30 map until the next brush model is loaded.
 inline bool mod_version30 = false;
 

@@ -25,6 +25,10 @@ struct ViewDef {
 
 inline ViewDef view_def;
 
+// The scene being drawn is a reflection. Only the depth test keeps that within its mirror, so nothing may skip the
+// test.
+inline bool in_mirror_pass = false;
+
 // Of the scene being drawn, which may be a mirror's; set by the renderer.
 inline Vec3 view_origin, view_forward, view_right, view_up;
 inline BspLeaf* view_leaf = nullptr;

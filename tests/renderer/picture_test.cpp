@@ -1,8 +1,10 @@
 // What the 3D view shows, read back from software GL.
+#include "effects/flares.h"
 #include "formats/sprite.h"
 #include "formats/wad.h"
 #include "platform/batch.h"
 #include "renderer/flat/draw.h"
+#include "renderer/hooks.h"
 #include "renderer/level/layers.h"
 #include "renderer/level/sky.h"
 #include "renderer/level/surface_effects.h"
@@ -61,6 +63,24 @@ protected:
 
     void AddImage(const std::string& name, Rgba color) const {
         AddFile(name + ".tga", formats::WriteTga(formats::RgbaImage(8, 8, color)));
+    }
+
+    // The room ends 100 units ahead in a blue wall, whose middle is a mirror of that size.
+    static formats::Map MirrorRoom(float width, float height = 128) {
+        formats::Map map = Room();
+        AddTexture(map, "window02_1", INK_BLUE);
+        map.AddBox({100, -256, 0}, {256, 256, 128}, "blue");
+        const Vec3 half{0, width / 2, height / 2};
+        map.Add(formats::BoxBrush(AHEAD - half - Vec3{1, 0, 0}, AHEAD + half, "blue").Paint({-1, 0, 0}, "window02_1"));
+        return map;
+    }
+
+    // A placard that lies flat, and so has a shadow.
+    static Bytes Table(Ink ink) {
+        formats::Mdl table = Placard(ink);
+        for (formats::PoseVertex& vertex : table.frames[0].poses[0].vertices)
+            std::swap(vertex.position.x, vertex.position.z);
+        return WriteMdl(table);
     }
 
     ClientEntity& AddPlacard(Ink ink, Vec3 origin = AHEAD, std::vector<float> shifts = {0}) {
@@ -152,15 +172,15 @@ TEST_F(Picture3D, AModelTakesTheLightBelowItAndCastsAShadow) {
     formats::Map map = Room();
     map.daylight.ambient = {100, 0, 0};
     Show(map);
-    formats::Mdl table = Placard(INK_WHITE);
-    for (formats::PoseVertex& vertex : table.frames[0].poses[0].vertices)
-        std::swap(vertex.position.x, vertex.position.z);
-    AddEntity("progs/table.mdl", WriteMdl(table), FLOOR + Vec3{0, 0, 30});
+    ClientEntity& table = AddEntity("progs/table.mdl", Table(INK_WHITE), FLOOR + Vec3{0, 0, 30});
 
     const Rgba top = ColorAt(FLOOR + Vec3{0, 0, 30});
     EXPECT_GT(top.r, 80);
     EXPECT_LT(top.g, 10);
-    EXPECT_THAT(ColorAt(FLOOR), testing::Field(&Rgba::r, testing::Lt(130)));
+    for (const float scale : {1.0f, 0.5f, 2.0f}) {
+        table.scale = scale;
+        EXPECT_THAT(ColorAt(FLOOR), testing::Field(&Rgba::r, testing::Lt(130))) << "at a scale of " << scale;
+    }
     Run("r_shadows 0");
     EXPECT_THAT(ColorAt(FLOOR), Looks({200, 0, 0}));
 }
@@ -302,9 +322,7 @@ TEST_F(Picture3D, FogThickensWithDistance) {
 }
 
 TEST_F(Picture3D, AMirrorShowsThePlayerAndWhatIsBehindThem) {
-    formats::Map map = Room();
-    AddTexture(map, "window02_1", INK_BLUE);
-    map.Add(formats::BoxBrush({100, -256, 0}, {256, 256, 128}).Paint({-1, 0, 0}, "window02_1"));
+    formats::Map map = MirrorRoom(512);
     map.AddBox({-120, 100, 32}, {-100, 200, 96}, "red");
     Show(map);
     AddFile("progs/me.mdl", WriteMdl(Placard(INK_GREEN)));
@@ -317,6 +335,89 @@ TEST_F(Picture3D, AMirrorShowsThePlayerAndWhatIsBehindThem) {
     EXPECT_THAT(ColorAt(AHEAD), Looks({0, 204, 51}));
     EXPECT_THAT(ColorAt(reflected_box), Looks({204, 0, 51}));
     EXPECT_EQ(view_def.origin, EYE);
+}
+
+// Only the part of the level that a mirror can show is drawn for it. Nothing is left out for one that fills the wall.
+TEST_F(Picture3D, ASmallMirrorShowsAllThatALargeOneDoesInItsPlace) {
+    constexpr float MIRROR_WIDTH = 64, MIRROR_HEIGHT = 48;
+    const std::pair<Vec3, Vec3> views[] = {
+        {EYE, {}}, {{0, 60, 110}, {20, -10, 30}}, {{40, -50, 100}, {0, 70, 0}}, {{90, 20, 64}, {0, -50, 0}}};
+    AddFile("progs/table.mdl", Table(INK_GREEN));
+    AddFile("progs/red.spr", WriteSprite(formats::Sprite{{{{{formats::IndexedImage(8, 8, INK_RED)}}}}}));
+    const auto photograph_views = [&](formats::Map map) {
+        for (float y = -240; y < 256; y += 40)
+            map.AddBox({-200 - y / 8, y, 0}, {-190 - y / 8, y + 16, 96 + y / 8}, "red").As(formats::BrushRole::Detail);
+        Show(map);
+        for (int i = 0; i < 60; i++) {
+            const Vec3 origin{static_cast<float>(i % 6 * 41 - 170), static_cast<float>(i / 6 * 47 - 220),
+                              static_cast<float>(i * 17 % 100 + 10)};
+            ClientEntity& entity = AddEntity(i % 5 ? "progs/table.mdl" : "progs/red.spr", origin);
+            entity.scale = i % 7 ? 1 : 2;
+            entity.angles[YAW] = static_cast<float>(i * 25);
+        }
+
+        std::vector<formats::RgbaImage> pictures;
+        for (const auto& view : views) {
+            std::tie(view_def.origin, view_def.angles) = view;
+            for (ClientEntity& entity : client_entities)
+                entity.light_offset = Splat(2); // full light, however often it is drawn
+            pictures.push_back(Photograph());
+        }
+        return pictures;
+    };
+
+    const auto dull = photograph_views(MirrorRoom(MIRROR_WIDTH, MIRROR_HEIGHT));
+    Run("r_mirroralpha 0");
+    const auto small = photograph_views(MirrorRoom(MIRROR_WIDTH, MIRROR_HEIGHT));
+    const auto large = photograph_views(MirrorRoom(512));
+    for (size_t view = 0; view < std::size(views); view++) {
+        int reflected = 0, lost = 0;
+        for (size_t i = 0; i < small[view].pixels.size(); i++) {
+            const Rgba color = small[view].pixels[i];
+            if (color != dull[view].pixels[i]) {
+                reflected++;
+                lost += color != large[view].pixels[i];
+            }
+        }
+        EXPECT_GT(reflected, 5000) << "in view " << view;
+        EXPECT_EQ(lost, 0) << "in view " << view;
+    }
+}
+
+TEST_F(Picture3D, WhatShowsThroughWallsIsReflectedOnlyInTheMirror) {
+    Show(MirrorRoom(64));
+    Run("r_mirroralpha 0");
+    const Vec3 behind{-2, 80, 64}, beside_mirror{100, 40, 64}; // where its reflection would show in a wider one
+    const formats::Sprite sprite{{{{{formats::IndexedImage(32, 32, INK_RED)}}}}};
+    AddEntity("progs/on_top.spr", WriteSprite(sprite), behind).effects3 = LOOK_ON_TOP;
+    Flare_AddWhite(behind, 64, FlareType::Persistent, 255);
+    EXPECT_THAT(ColorAt(beside_mirror), Looks(BLUE));
+}
+
+TEST_F(Picture3D, TheViewIsTintedAndThenBrightened) {
+    Show(DimRoom());
+    renderer_hooks.tint_view = [](int) { return Color{1, 0, 0, 0.5f}; };
+    EXPECT_THAT(ColorAt(FAR_WALL), Looks({192, 64, 64}));
+    Run("brightness 0.5");
+    EXPECT_THAT(ColorAt(FAR_WALL), Looks({255, 144, 144}));
+}
+
+TEST_F(Picture3D, WiresReplaceTheSurfacesOrShowThroughThem) {
+    formats::Map map = DimRoom();
+    map.AddBox({100, -64, 0}, {110, 64, 100}).As(formats::BrushRole::Detail);
+    map.AddBox({200, -16, 48}, {210, 16, 80}).As(formats::BrushRole::Detail);
+    Show(map);
+    const auto white_pixels = [&](std::string_view settings) {
+        Run("gl_showpolys 0; gl_wireframe 0; gl_wireonly 0; " + std::string(settings));
+        const formats::RgbaImage picture = Photograph();
+        return std::count(picture.pixels.begin(), picture.pixels.end(), WHITE);
+    };
+    EXPECT_EQ(white_pixels(""), 0);
+    EXPECT_GT(white_pixels("gl_showpolys 1"), 0);
+    EXPECT_GT(white_pixels("gl_wireframe 1"), white_pixels("gl_showpolys 1"));
+    EXPECT_EQ(white_pixels("gl_wireonly 1"), white_pixels("gl_wireframe 1"));
+    Run("gl_wireonly 1");
+    EXPECT_THAT(ColorAt({100, 30, 70}), Not(Looks(Grey(128))));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The renderer's bookkeeping, which needs a level but no picture.
 #include "core/command.h"
 #include "core/error.h"
+#include "effects/flares.h"
 #include "effects/particles.h"
 #include "formats/sprite.h"
+#include "formats/wav.h"
 #include "platform/batch.h"
 #include "renderer/cvars.h"
 #include "renderer/efrags.h"
+#include "renderer/level/sky.h"
 #include "renderer/level/surfaces.h"
 #include "renderer/lights.h"
 #include "renderer/models/alias_motion.h"
@@ -14,8 +17,11 @@
 #include "renderer/scene.h"
 #include "resources/alias.h"
 #include "resources/model.h"
+#include "resources/rscript.h"
 #include "resources/sprite.h"
 #include "server/server.h"
+#include "sound/mixer.h"
+#include "sound/sound.h"
 #include "support/scene_fixture.h"
 
 #include <gmock/gmock.h>
@@ -29,7 +35,9 @@ class Scene : public testing::Test, public SceneFixture {
 protected:
     using SceneFixture::Run;
 
-    Scene() : SceneFixture(Window::None) { AddFile("progs/placard.mdl", WriteMdl(Placard(INK_RED, {0, 10, 20}))); }
+    Scene() : SceneFixture(Window::None, {"-simsound"}) {
+        AddFile("progs/placard.mdl", WriteMdl(Placard(INK_RED, {0, 10, 20})));
+    }
 
     ClientEntity& AddPlacard(Vec3 origin) { return AddEntity("progs/placard.mdl", origin); }
 
@@ -229,6 +237,72 @@ TEST_F(Scene, LiquidsAndSkiesSpawnWhatTheirNamesAndTheCvarsAsk) {
         Run(each.settings);
         EXPECT_EQ(ParticlesAfter(200) > 0, each.spawns) << each.texture << " with " << each.settings;
     }
+}
+
+TEST_F(Scene, AScriptSetsItsSurfacesOnFireAtItsRate) {
+    gl_mtex_available = true;
+    AddFile("scripts/textures.txt", "red\n{\nsmokefire 40 1\n}\nblue\n{\nsmokefire 40 10\n}\n");
+    RScript_LoadFile();
+    const auto flames_on = [&](const char* texture) {
+        formats::Map map = Room();
+        map.Add(formats::BoxBrush({100, -16, 0}, {132, 16, 32}).Paint({0, 0, 1}, texture));
+        Show(map);
+        return ParticlesAfter(1600);
+    };
+
+    // Four corners, each with one chance in 16 times the rate.
+    EXPECT_EQ(flames_on("green"), 0);
+    EXPECT_NEAR(flames_on("red"), 400, 120);
+    EXPECT_NEAR(flames_on("blue"), 40, 35);
+}
+
+TEST_F(Scene, LightningFlashesAndThundersFromTheSky) {
+    S_Setup(48 << 20);
+    AddFile("sound/ambience/thunder1.wav", formats::WriteWav({.samples = std::vector<int16_t>(1000, 9000)}));
+    formats::Map map = Room();
+    map.AddSky({-256, -256, 120}, {256, 256, 128});
+    Show(map);
+    const auto thunders = [] {
+        return std::any_of(sound_channels.begin(), sound_channels.end(), [](const SoundChannel& channel) {
+            return channel.sfx == S_RegisterSound("ambience/thunder1.wav");
+        });
+    };
+    EXPECT_EQ(ParticlesAfter(10), 0);
+    EXPECT_FALSE(thunders());
+
+    Run("r_autozing 1000000");
+    EXPECT_GT(ParticlesAfter(1), 0);
+    EXPECT_TRUE(thunders());
+    EXPECT_THAT(Flare_Table(), Contains(testing::Field(&Flare::size, 600)));
+}
+
+TEST_F(Scene, TheFocusLightAndTheLaserSpotFollowTheAim) {
+    Show(Room());
+    cl.view_angles[YAW] = 90;
+    mod_focus.value = mod_lsig.value = 1;
+    Draw();
+    EXPECT_LT(Length(dynamic_lights[0].origin - Vec3{0, 256, 64}), 0.1);
+    EXPECT_NEAR(dynamic_lights[0].radius, 125, 0.1);
+    EXPECT_LT(Length(Flare_Table().back().origin - Vec3{0, 4096, 64}), 0.1);
+}
+
+TEST_F(Scene, TheZoneAndSkyCommandsAnswer) {
+    Cmd_AddCommand("loadsky", R_LoadSkyCommand);
+    const std::pair<const char*, const char*> cases[] = {
+        {"loadzone", "loadzone <zone> : load a zone definition file\n"},
+        {"loadzone none", "couldn load zonefile zones/none.cfg\n"},
+        {"savezone a b", "savezone <zone> : save a zone definition file\n"},
+        {"savezone cave", "No map loaded.\n"},
+        {"auto2zone", "// Zone Def \nzone_fogred\t\t0.600000\nzone_foggreen\t\t0.500000\nzone_fogblue\t\t0.400000\n"
+                      "zone_speed\t\t0.000000\nzone_enable\t\t0.000000\nzone_start\t\t50.000000\n"
+                      "zone_end\t\t\t800.000000\n"},
+        {"loadsky", "Error: No skybox has been set\n"},
+        {"loadsky a b", "Usage: loadsky skyname\n"},
+    };
+    for (const auto& [command, answer] : cases)
+        EXPECT_EQ(Run(command), answer);
+    EXPECT_THAT(Run("loadsky dawn"), HasSubstr("gfx/env/krellskyup"));
+    EXPECT_EQ(Run("loadsky"), "Current sky: dawn\n");
 }
 
 TEST_F(Scene, DrawCallsDoNotGrowWithTheSurfaces) {

@@ -67,7 +67,7 @@ SceneFixture::SceneFixture(Window window, std::vector<std::string> args)
     }
     resource_hooks.upload_sky_layers = R_UploadSkyLayers;
     Cvar_RegisterVariables({&sv_skyvalue, &sv_skydim, &sv_skyspeedscale, &sv_skyflattern, &r_autolava, &r_autotele,
-                            &r_autosnow, &r_autorain, &r_autofogwater, &r_autobubbleglobal, &r_autobubbles,
+                            &r_autosnow, &r_autorain, &r_autofogwater, &r_autobubbleglobal, &r_autobubbles, &r_autozing,
                             &r_autograss, &r_grassdensity, &r_grasspeed, &brightness});
     Mod_Setup();
     R_SetupRenderer();

@@ -20,12 +20,14 @@ std::vector<Vec3> mirror_corners; // of the mirrors in one plane
 class ReflectedCamera {
 public:
     explicit ReflectedCamera(const Plane& plane) {
+        in_mirror_pass = true;
         view_def = R_ReflectedView(real_view, plane);
         R_PrepareViewFrame();
     }
     ReflectedCamera(const ReflectedCamera&) = delete;
     ReflectedCamera& operator=(const ReflectedCamera&) = delete;
     ~ReflectedCamera() {
+        in_mirror_pass = false;
         view_def = real_view;
         R_PrepareViewFrame();
     }

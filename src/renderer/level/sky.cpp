@@ -94,14 +94,24 @@ void R_DrawSkyCube() {
     }
 }
 
-void DrawLayer(std::span<const Surface* const> surfaces, const DrawState& state, float speed, float flattening) {
-    const auto scroll = static_cast<float>(std::fmod(speed * host_real_seconds * SCROLL_PER_SPEED, LAYER_SIZE));
+// One of the two layers.
+void R_DrawSkyPolys(std::span<const Surface* const> surfaces, const DrawState& state, float speed, float flattening) {
+    const auto sky_scroll = static_cast<float>(std::fmod(speed * host_real_seconds * SCROLL_PER_SPEED, LAYER_SIZE));
     for (const Surface* surface : surfaces) {
         R_DrawPolygons(*surface, state, {}, [&](const PolyVertex& vertex) {
             const Vec3 on_dome = Normalized(Scaled(vertex.position - view_origin, {1, 1, flattening})) * DOME_RADIUS;
-            Batch_Vertex(vertex.position, (scroll + on_dome.x) / LAYER_SIZE, (scroll + on_dome.y) / LAYER_SIZE);
+            Batch_Vertex(vertex.position, (sky_scroll + on_dome.x) / LAYER_SIZE, (sky_scroll + on_dome.y) / LAYER_SIZE);
         });
     }
+}
+
+void R_DrawSkySurfaceList(std::span<const Surface* const> surfaces) {
+    for (const Surface* surface : surfaces)
+        R_SpawnSkyWeather(*surface);
+    if (!skybox_name.empty())
+        return;
+    R_DrawSkyPolys(surfaces, {.texture = sky_solid_texture, .blend = BLEND_OFF}, sv_skyvalue.value, sv_skydim.value);
+    R_DrawSkyPolys(surfaces, {.texture = sky_alpha_texture}, sv_skyspeedscale.value, sv_skyflattern.value);
 }
 
 } // namespace
@@ -149,12 +159,6 @@ void R_DrawSky(std::span<const Surface* const> surfaces) {
         return;
     if (!skybox_name.empty())
         R_DrawSkyCube();
-    if (!r_dosky.IsOn())
-        return;
-    for (const Surface* surface : surfaces)
-        R_SpawnSkyWeather(*surface);
-    if (skybox_name.empty()) {
-        DrawLayer(surfaces, {.texture = sky_solid_texture, .blend = BLEND_OFF}, sv_skyvalue.value, sv_skydim.value);
-        DrawLayer(surfaces, {.texture = sky_alpha_texture}, sv_skyspeedscale.value, sv_skyflattern.value);
-    }
+    if (r_dosky.IsOn())
+        R_DrawSkySurfaceList(surfaces);
 }

@@ -37,9 +37,9 @@ struct Transform {
 
     Vec3 operator()(Vec3 point) const { return origin + x_axis * point.x + y_axis * point.y + z_axis * point.z; }
 
-    // Puts every point on the plane z = height + slope_x × x + slope_y × y first.
+    // Puts every point on the plane z = slope_x × x + slope_y × y, and lifts that by `height` units of the world.
     Transform Flattened(float height, float slope_x, float slope_y) const {
-        return {origin + z_axis * height, x_axis + z_axis * slope_x, y_axis + z_axis * slope_y, {}};
+        return {origin + Normalized(z_axis) * height, x_axis + z_axis * slope_x, y_axis + z_axis * slope_y, {}};
     }
 };
 
@@ -58,6 +58,11 @@ struct Figure {
     PoseBlend poses;
 
     bool IsMd2() const { return entity.model->alias_format == AliasFormat::Md2; }
+};
+
+struct Ground {
+    float depth; // below the entity's origin
+    Vec3 normal;
 };
 
 // The mesh being drawn, vertex by vertex. Both keep their memory from one entity to the next.
@@ -170,38 +175,58 @@ void R_DrawMd2FrameLerp(const Figure& figure) {
     DrawMesh(figure.header, {.texture = SkinOf(figure).textures[0], .env = TexEnv::Modulate});
 }
 
+bool CastsShadow(const Model& model) {
+    return r_shadows.IsOn() && !model.noshadow;
+}
+
+Ground GroundBelow(Vec3 point) {
+    const TraceResult trace = Chase_WorldTrace(point, point - Vec3{0, 0, GROUND_SEARCH_DEPTH});
+    return {point.z - trace.end_pos.z, trace.plane_normal};
+}
+
+// The mesh pressed flat. It has faded away once the model's underside is `fade_height` above the ground.
+void DrawShadow(const Figure& figure, const Transform& flattening, Ground ground, float fade_height) {
+    const float alpha = figure.entity.alpha - (ground.depth + figure.entity.model->mins.z) / fade_height;
+    if (alpha <= 0)
+        return;
+    PlaceMesh(figure, figure.poses.shadow_fraction, flattening);
+    mesh_colors.assign(mesh_positions.size(), {0, 0, 0, alpha});
+    DrawMesh(figure.header, {.depth_write = false});
+}
+
 // Lies along the slope of the ground.
-Transform MdlShadowTransform(const Figure& figure, float height, Vec3 ground_normal) {
+void R_DrawAliasBlendedShadow(const Figure& figure) {
+    const Ground ground = GroundBelow(figure.entity.origin);
     const Placement upright{figure.placement.origin, {0, figure.placement.angles[YAW], 0}};
-    const float yaw = figure.entity.angles[YAW] * DEGREES_TO_RADIANS, sine = std::sin(yaw), cosine = std::cos(yaw);
-    return R_EntityTransform(upright, figure.entity.scale)
-        .Flattened((1 - ground_normal.z) * MDL_SHADOW_SLOPE_LIFT - height,
-                   -cosine * ground_normal.x - sine * ground_normal.y,
-                   sine * ground_normal.x - cosine * ground_normal.y);
+    const Vec3 normal = Math_IntoFrame(Math_AnglesToVectors({0, figure.entity.angles[YAW], 0}), ground.normal);
+    const float height = (1 - normal.z) * MDL_SHADOW_SLOPE_LIFT - ground.depth;
+    DrawShadow(figure, R_EntityTransform(upright, figure.entity.scale).Flattened(height, -normal.x, -normal.y), ground,
+               MDL_SHADOW_FADE_HEIGHT);
 }
 
 // Leans against the model's own pitch and roll, which keeps it roughly level.
-Transform Md2ShadowTransform(const Figure& figure, float height) {
+void R_DrawMd2Shadow(const Figure& figure) {
+    const Ground ground = GroundBelow(figure.entity.origin);
     const Vec3 slopes = figure.placement.angles * -MD2_SHADOW_SLOPE_PER_DEGREE;
-    return R_EntityTransform(figure.placement, figure.entity.scale)
-        .Flattened(MD2_SHADOW_LIFT - height, slopes[PITCH], slopes[ROLL]);
+    const Transform flattening = R_EntityTransform(figure.placement, figure.entity.scale)
+                                     .Flattened(MD2_SHADOW_LIFT - ground.depth, slopes[PITCH], slopes[ROLL]);
+    DrawShadow(figure, flattening, ground, MD2_SHADOW_FADE_HEIGHT);
 }
 
-// The mesh pressed flat onto the ground; it fades as the model rises.
-void DrawShadow(const Figure& figure) {
-    const ClientEntity& entity = figure.entity;
-    const TraceResult ground = Chase_WorldTrace(entity.origin, entity.origin - Vec3{0, 0, GROUND_SEARCH_DEPTH});
-    const float height = entity.origin.z - ground.end_pos.z;
-    const float fade_height = figure.IsMd2() ? MD2_SHADOW_FADE_HEIGHT : MDL_SHADOW_FADE_HEIGHT;
-    const float alpha = entity.alpha - (height + entity.model->mins.z) / fade_height;
-    if (alpha <= 0)
-        return;
+void DrawMdl(const Figure& figure) {
+    const Model& model = *figure.entity.model;
+    if (model.drawmesh)
+        GL_DrawAliasBlendedFrame(figure);
+    if (gl_glows.IsOn() && model.glow_radius != 0)
+        R_DrawModelGlow(figure.entity);
+    if (model.drawmesh && CastsShadow(model))
+        R_DrawAliasBlendedShadow(figure);
+}
 
-    PlaceMesh(figure, figure.poses.shadow_fraction,
-              figure.IsMd2() ? Md2ShadowTransform(figure, height)
-                             : MdlShadowTransform(figure, height, ground.plane_normal));
-    mesh_colors.assign(mesh_positions.size(), {0, 0, 0, alpha});
-    DrawMesh(figure.header, {.depth_write = false});
+void R_SetupZ2AliasFrame(const Figure& figure) {
+    R_DrawMd2FrameLerp(figure);
+    if (CastsShadow(*figure.entity.model))
+        R_DrawMd2Shadow(figure);
 }
 
 Placement Place(ClientEntity& entity, AliasRole role) {
@@ -217,21 +242,22 @@ void BlowBubbles(const ClientEntity& entity) {
         R_FxBubbleSingle(entity.origin);
 }
 
+// Allows for any turn, the scale, the glow and the shadow, or they would be cut off at the edge of a view or a mirror.
+bool IsOutsideView(const ClientEntity& entity) {
+    const Model& model = *entity.model;
+    const Vec3 reach = Splat(std::max(Mod_BoundsRadius(model.mins, model.maxs) * entity.scale, model.glow_radius));
+    const Vec3 shadow_drop{0, 0, CastsShadow(model) ? MDL_SHADOW_FADE_HEIGHT : 0};
+    return R_BoxOutsideFrustum(entity.origin - reach - shadow_drop, entity.origin + reach);
+}
+
 void DrawFigure(ClientEntity& entity, AliasRole role) {
-    Model& model = *entity.model;
-    const AliasHeader& header = Mod_Extradata(model);
+    const AliasHeader& header = Mod_Extradata(*entity.model);
     stat_entity_polys += header.triangle_count;
     const Figure figure{entity, header, Place(entity, role), R_BlendPoses(entity, header)};
-    if (figure.IsMd2()) {
-        R_DrawMd2FrameLerp(figure);
-    } else {
-        if (model.drawmesh)
-            GL_DrawAliasBlendedFrame(figure);
-        if (gl_glows.IsOn() && model.glow_radius != 0)
-            R_DrawModelGlow(entity);
-    }
-    if ((figure.IsMd2() || model.drawmesh) && r_shadows.IsOn() && !model.noshadow)
-        DrawShadow(figure);
+    if (figure.IsMd2())
+        R_SetupZ2AliasFrame(figure);
+    else
+        DrawMdl(figure);
 }
 
 } // namespace
@@ -251,6 +277,6 @@ void R_DrawAliasEntity(ClientEntity& entity, AliasRole role) {
     }
 
     BlowBubbles(entity);
-    if (role == AliasRole::Weapon || !R_BoxOutsideFrustum(entity.origin + model.mins, entity.origin + model.maxs))
+    if (role == AliasRole::Weapon || !IsOutsideView(entity))
         DrawFigure(entity, role);
 }

@@ -48,7 +48,7 @@ void R_DrawSpriteEntity(ClientEntity& entity) {
     };
     Batch_Begin(Primitive::Quads, {.texture = frame.texture,
                                    .env = TexEnv::Modulate,
-                                   .depth_test = !ShowsThroughEverything(entity),
+                                   .depth_test = in_mirror_pass || !ShowsThroughEverything(entity),
                                    .depth_write = false});
     Batch_Color({.a = entity.alpha});
     Batch_Vertex(corner(frame.left, frame.down), 0, 1);

@@ -85,10 +85,6 @@ Vec3 ReadShortVector(ByteReader& record) {
     return {static_cast<float>(record.I16()), static_cast<float>(record.I16()), static_cast<float>(record.I16())};
 }
 
-float Mod_BoundsRadius(Vec3 mins, Vec3 maxs) {
-    return Length(Max(Max(mins, -mins), Max(maxs, -maxs)));
-}
-
 unsigned SurfaceKind(std::string_view texture_name) {
     for (const auto& [prefix, flags] : SURFACE_KINDS) {
         if (texture_name.starts_with(prefix))
