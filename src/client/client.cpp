@@ -55,12 +55,6 @@ void SayGoodbye() {
     SZ_Reset(cl_persist.message);
 }
 
-void CL_DisconnectCommand() {
-    CL_CloseConnection();
-    Host_ShutdownServer(false);
-    SCR_LeaveLoadingScreen();
-}
-
 void CL_EntitiesCommand() {
     for (int number = 0; number < cl.entity_count; number++) {
         const ClientEntity& entity = client_entities[static_cast<size_t>(number)];
@@ -161,6 +155,12 @@ void CL_CloseConnection() {
     }
     cl_persist.timedemo = false;
     cl_persist.signon = 0;
+}
+
+void CL_DisconnectCommand() {
+    CL_CloseConnection();
+    Host_ShutdownServer(false);
+    SCR_LeaveLoadingScreen();
 }
 
 void CL_SignonReply() {

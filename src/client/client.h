@@ -15,6 +15,9 @@ void CL_EstablishConnection(std::string_view host);
 // Ends a demo or a connection, and with a connection the local server.
 void CL_CloseConnection();
 
+// The `disconnect` command: also ends a local server that has no connection, and the loading screen.
+void CL_DisconnectCommand();
+
 // Queues the answer to the sign-on stage just reached.
 void CL_SignonReply();
 

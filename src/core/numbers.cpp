@@ -56,10 +56,6 @@ double ReadDecimalFraction(std::string_view text) {
     return value;
 }
 
-std::string_view SkipWhiteSpace(std::string_view text) {
-    return text.substr(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
-}
-
 } // namespace
 
 int Com_ParseInt(std::string_view text) {
@@ -81,13 +77,13 @@ float Com_ParseFloat(std::string_view text) {
 }
 
 int Com_DecimalInt(std::string_view text) {
-    text = SkipWhiteSpace(text);
+    text = Com_SkipWhiteSpace(text);
     const bool negative = !TakePrefix(text, "+") && TakePrefix(text, "-");
     return WithSign(negative, ReadDigits<uint32_t>(text, 10));
 }
 
 double Com_DecimalReal(std::string_view text) {
-    text = SkipWhiteSpace(text);
+    text = Com_SkipWhiteSpace(text);
     const std::string decimal(text.substr(0, text.find_first_not_of("0123456789+-.eE")));
     return std::strtod(decimal.c_str(), nullptr);
 }

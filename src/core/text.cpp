@@ -5,6 +5,12 @@
 
 #include <cstdio>
 
+namespace {
+
+constexpr std::string_view WHITE_SPACE = " \t\n\v\f\r";
+
+} // namespace
+
 std::string Com_LowerCase(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
@@ -27,6 +33,17 @@ bool Com_EndsWithNoCase(std::string_view text, std::string_view suffix) {
 
 std::string_view Com_UpToNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
+}
+
+std::string_view Com_SkipWhiteSpace(std::string_view text) {
+    return text.substr(std::min(text.find_first_not_of(WHITE_SPACE), text.size()));
+}
+
+std::string_view Com_TakeWord(std::string_view& text) {
+    text = Com_SkipWhiteSpace(text);
+    const std::string_view word = text.substr(0, text.find_first_of(WHITE_SPACE));
+    text.remove_prefix(word.size());
+    return word;
 }
 
 std::string Com_Quotable(std::string_view text) {

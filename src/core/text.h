@@ -28,6 +28,12 @@ bool Com_EndsWithNoCase(std::string_view text, std::string_view suffix);
 // The text before its first NUL.
 std::string_view Com_UpToNul(std::string_view text);
 
+// The text from its first character that is not white space: a blank, a tab, or an end of line or page.
+std::string_view Com_SkipWhiteSpace(std::string_view text);
+
+// Takes the first word off the text. Only white space separates words, and the word is empty at the text's end.
+std::string_view Com_TakeWord(std::string_view& text);
+
 // The text made safe to stand between quotation marks on a command line or in a saved file: quotation marks become
 // apostrophes, and line breaks blanks.
 std::string Com_Quotable(std::string_view text);

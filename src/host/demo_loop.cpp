@@ -33,7 +33,7 @@ void Host_DemosCommand() {
         return;
     if (cl_persist.demo_index == -1)
         cl_persist.demo_index = 1;
-    Host_LeaveGame();
+    CL_DisconnectCommand();
     CL_PlayNextDemo();
 }
 

@@ -74,7 +74,7 @@ ControlMessage RequestConnection(const zsocket& socket) {
 
 bool Fail(const char* reason) {
     Con_Write("%s\n", reason);
-    menu_return_reason = reason;
+    net_return_reason = reason;
     return false;
 }
 
@@ -85,7 +85,7 @@ bool Handshake(zsocket& socket) {
     if (reply.command == ctlrep_reject) {
         const std::string reason = InMsg_String();
         Con_Write("%s", reason.c_str());
-        menu_return_reason = reason;
+        net_return_reason = reason;
         return false;
     }
     const int port = InMsg_Long();
@@ -115,8 +115,8 @@ void Datagram_FindHosts(bool send) {
 }
 
 zsocket* Datagram_Open(std::string_view host) {
-    const bool from_menu = std::exchange(menu_return_on_error, false);
-    menu_return_reason = "";
+    const bool from_menu = std::exchange(net_return_on_error, false);
+    net_return_reason = "";
     for (LanSocketDriver* driver : lan_drivers)
         if (zsocket* socket = Datagram_OpenOnDriver(*driver, host))
             return socket;

@@ -78,9 +78,9 @@ inline bool NET_IsUnnamed() {
     return hostname.text == std::string_view("UNNAMED");
 }
 
-// Why the last attempt to connect failed. A menu that starts one sets menu_return_on_error to be returned to.
-inline FixedString<31> menu_return_reason;
-inline bool menu_return_on_error = false;
+// Why the last attempt to connect failed. A menu that starts one sets net_return_on_error to be returned to.
+inline FixedString<31> net_return_reason;
+inline bool net_return_on_error = false;
 
 // The pool of connections is sized from net_hooks.describe_server.
 void NET_Init();

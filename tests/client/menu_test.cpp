@@ -218,9 +218,9 @@ TEST_F(Menu, JoinsByAddressAndComesBackWithTheReason) {
     Type("7x0000");
     EXPECT_EQ(Press({UP, ENTER}), "stopdemo\nconnect|h';quit\n");
     EXPECT_EQ(net_port_in_use, 7000);
-    EXPECT_TRUE(menu_return_on_error);
+    EXPECT_TRUE(net_return_on_error);
 
-    menu_return_reason = "No Response";
+    net_return_reason = "No Response";
     Menu_ReturnAfterFailure();
     EXPECT_THAT(Text(), AllOf(HasSubstr("No Response"), HasSubstr("7000")));
 }

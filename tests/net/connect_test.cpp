@@ -112,11 +112,11 @@ TEST_F(Client, MovesToThePortThatTheServerGives) {
         for (const char* packet : {"", "0009000a 00000000 'hi'", "80000009 81 39300000"})
             Reply(request, Wire(packet));
     };
-    menu_return_on_error = true;
+    net_return_on_error = true;
     zsocket* socket = NET_OpenConnection("10.0.0.2:27000");
     ASSERT_NE(socket, nullptr);
     EXPECT_EQ(TakeOutput(), "trying...\nConnection accepted\n");
-    EXPECT_FALSE(menu_return_on_error);
+    EXPECT_FALSE(net_return_on_error);
     EXPECT_EQ(menu_returns, 0);
 
     int port = 0;
@@ -150,12 +150,12 @@ TEST_F(Client, GivesUpAfterThreeTries) {
 
 TEST_F(Client, AFailedAttemptLeavesItsReasonAndReturnsToTheMenu) {
     const auto attempt = [&](std::string_view host) {
-        menu_return_on_error = true;
+        net_return_on_error = true;
         menu_returns = 0;
         EXPECT_EQ(NET_OpenConnection(host), nullptr);
         EXPECT_EQ(menu_returns, 1);
         EXPECT_EQ(OpenSockets(), 1);
-        return std::string(menu_return_reason.view());
+        return std::string(net_return_reason.view());
     };
     const std::pair<const char*, const char*> cases[] = {
         {"82 '%s%n is no format, and is too long for the menu' 00", "%s%n is no format, and is too l"},

@@ -17,18 +17,18 @@ MenuState menu_return_state = MENU_NONE;
 
 void Menu_Connect(std::string_view address) {
     menu_return_state = menu_state;
-    menu_return_on_error = true;
+    net_return_on_error = true;
     Menu_Close();
     Cbuf_AddText(Com_Format("connect \"%s\"\n", Com_Quotable(address).c_str()));
 }
 
 void Menu_DrawFailure(int x) {
-    Menu_DrawText(x, FAILURE_Y, menu_return_reason);
+    Menu_DrawText(x, FAILURE_Y, net_return_reason);
 }
 
 void Menu_ForgetFailure() {
-    menu_return_reason = "";
-    menu_return_on_error = false;
+    net_return_reason = "";
+    net_return_on_error = false;
 }
 
 void Menu_ReturnAfterFailure() {

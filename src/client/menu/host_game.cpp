@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int LABEL_RIGHT = 136, CURSOR_X = 144, VALUE_X = 160;
+constexpr int CURSOR_X = 144, VALUE_X = 160;
 constexpr int MIN_PLAYERS = 2;
 constexpr double NOTICE_SECONDS = 5;
 constexpr MenuNotice PLAYER_LIMIT_NOTICE = {"  More than 4 players", " requires using command",
@@ -93,17 +93,18 @@ struct GameRow {
 // The row that begins the game comes before these.
 constexpr int BEGIN_ROW = 0, BEGIN_Y = 40, MAP_NAME_Y = 128;
 constexpr GameRow GAME_ROWS[] = {
-    {56, "Max players", [] { return std::to_string(game.max_players); }, StepPlayers},
-    {64, "Game Type", [] { return std::string(coop.IsOn() ? "Cooperative" : "Deathmatch"); },
+    {56, "      Max players", [] { return std::to_string(game.max_players); }, StepPlayers},
+    {64, "        Game Type", [] { return std::string(coop.IsOn() ? "Cooperative" : "Deathmatch"); },
      [](int) { Cvar_SetNumber(coop.name, !coop.IsOn()); }},
-    {72, "Teamplay", ShowTeamplay, [](int direction) { CycleCvar(teamplay.name, direction, HighestTeamplay()); }},
-    {80, "Skill", ShowSkill, StepSkill},
-    {88, "Frag Limit", [] { return ShowLimit("fraglimit", "frags"); },
+    {72, "        Teamplay", ShowTeamplay,
+     [](int direction) { CycleCvar(teamplay.name, direction, HighestTeamplay()); }},
+    {80, "            Skill", ShowSkill, StepSkill},
+    {88, "       Frag Limit", [] { return ShowLimit("fraglimit", "frags"); },
      [](int direction) { CycleCvar("fraglimit", 10 * direction, 100); }},
-    {96, "Time Limit", [] { return ShowLimit("timelimit", "minutes"); },
+    {96, "       Time Limit", [] { return ShowLimit("timelimit", "minutes"); },
      [](int direction) { CycleCvar("timelimit", 5 * direction, 60); }},
-    {112, "Episode", [] { return std::string(game.episodes[game.episode].description); }, StepEpisode},
-    {120, "Level", [] { return std::string(game.Level().description); }, StepLevel},
+    {112, "         Episode", [] { return std::string(game.episodes[game.episode].description); }, StepEpisode},
+    {120, "           Level", [] { return std::string(game.Level().description); }, StepLevel},
 };
 
 void PrepareGame() {
@@ -118,7 +119,7 @@ void DrawGame() {
     Menu_DrawPlaqueAndTitle(MULTIPLAYER_TITLE);
     Menu_DrawField(VALUE_X, BEGIN_Y, 10, "begin game");
     for (const GameRow& row : GAME_ROWS) {
-        Menu_DrawLabel(LABEL_RIGHT, row.y, row.label);
+        Menu_DrawAltText(0, row.y, row.label);
         Menu_DrawText(VALUE_X, row.y, row.show());
     }
     Menu_DrawText(VALUE_X, MAP_NAME_Y, game.Level().map_name);

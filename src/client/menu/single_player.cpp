@@ -42,14 +42,6 @@ void ChooseSinglePlayer(int row) {
         Menu_OpenSave();
 }
 
-std::string_view TakeWord(std::string_view& text) {
-    constexpr std::string_view WHITE_SPACE = " \t\r\n";
-    text.remove_prefix(std::min(text.find_first_not_of(WHITE_SPACE), text.size()));
-    const std::string_view word = text.substr(0, text.find_first_of(WHITE_SPACE));
-    text.remove_prefix(word.size());
-    return word;
-}
-
 // A saved game begins with its version, and a comment that has '_' for every blank.
 SaveSlot ReadSlot(int number) {
     constexpr int HEADER_BYTES = 128;
@@ -58,8 +50,8 @@ SaveSlot ReadSlot(int number) {
         return {};
     const Bytes header = file->Read(HEADER_BYTES);
     std::string_view rest = Com_UpToNul(AsText(header));
-    TakeWord(rest);
-    std::string comment(TakeWord(rest));
+    Com_TakeWord(rest);
+    std::string comment(Com_TakeWord(rest));
     std::replace(comment.begin(), comment.end(), '_', ' ');
     return {comment, true};
 }

@@ -17,14 +17,6 @@ FixedString<MAX_JOINED_TEXT> PF_JoinParms(size_t first) {
     return std::string_view(text.data(), length);
 }
 
-std::string_view PF_TakeWord(std::string_view& text) {
-    constexpr std::string_view BLANKS = " \t\n\v\f\r";
-    text.remove_prefix(std::min(text.find_first_not_of(BLANKS), text.size()));
-    const std::string_view word = text.substr(0, text.find_first_of(BLANKS));
-    text.remove_prefix(word.size());
-    return word;
-}
-
 ClientSlot* PF_FindClient(const edict& entity) {
     const int number = NUM_FOR_EDICT(entity);
     return number >= 1 && number <= sv_persist.max_clients ? &sv_persist.clients[number - 1] : nullptr;

@@ -34,9 +34,6 @@ constexpr size_t MAX_JOINED_TEXT = 255;
 // The string parameters from `first` on, one after another.
 FixedString<MAX_JOINED_TEXT> PF_JoinParms(size_t first);
 
-// Takes the next word, between any white space, off the front of a text. Empty at its end.
-std::string_view PF_TakeWord(std::string_view& text);
-
 // The slot that plays an entity. For any other entity the first gives null, and the second that program error.
 ClientSlot* PF_FindClient(const edict& entity);
 ClientSlot& PF_RequireClient(const edict& entity, const char* error);

@@ -74,11 +74,11 @@ std::optional<std::string_view> FindSectionValue(std::string_view text, std::str
                                                  std::string_view key) {
     std::string_view last;
     bool in_section = false;
-    for (std::string_view word; !(word = PF_TakeWord(text)).empty(); last = word) {
+    for (std::string_view word; !(word = Com_TakeWord(text)).empty(); last = word) {
         if (!in_section) {
             in_section = Com_EqualsNoCase(word, section);
         } else if (Com_EqualsNoCase(word, key)) {
-            const std::string_view value = PF_TakeWord(text);
+            const std::string_view value = Com_TakeWord(text);
             return value.empty() ? word : value;
         } else if (Com_EqualsNoCase(word, "[EndSection]")) {
             return std::nullopt;

@@ -16,7 +16,7 @@ namespace {
 
 bool PR_ExtensionListed(std::string_view name) {
     for (std::string_view rest = extension_names; !rest.empty();) {
-        if (Com_StartsWithNoCase(PF_TakeWord(rest), name))
+        if (Com_StartsWithNoCase(Com_TakeWord(rest), name))
             return true;
     }
     return false;
