@@ -156,7 +156,7 @@ struct Hull {
     const ClipNode* clip_nodes = nullptr;
     const Plane* planes = nullptr;
     int first_clip_node = CONTENTS_EMPTY; // the root: a clip node, or negative Contents
-    Vec3 clip_mins, clip_maxs;
+    Vec3 sweep_mins, sweep_maxs;
 };
 
 constexpr int NUM_HULLS = 4;

@@ -140,7 +140,7 @@ PlacedHull SV_EntityHull(const EdictFields& fields, Vec3 mins, Vec3 maxs) {
     if (!model || model->type != ModelType::Brush)
         Sys_Fatal("MOVETYPE_PUSH with a non bsp model");
     const Hull& hull = model->brush.hulls[HullForBox(maxs - mins)];
-    return {hull, hull.clip_mins - mins + fields.origin};
+    return {hull, hull.sweep_mins - mins + fields.origin};
 }
 
 TraceResult TraceTurnedHull(const Hull& hull, Vec3 angles, Vec3 start, Vec3 end) {

@@ -218,7 +218,8 @@ void Fall(edict& entity) {
 void SV_RunStep(edict& entity) {
     if (!entity.fields.flags.Has(FLAG_ON_GROUND | FLAG_FLY | FLAG_SWIM))
         Fall(entity);
-    if (SV_CallThink(entity) && !entity.free)
+    SV_CallThink(entity);
+    if (!entity.free) // it may also have been removed as it landed
         SV_NoteWaterChange(entity);
 }
 

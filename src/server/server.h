@@ -14,8 +14,8 @@ struct Model;
 
 constexpr float ENGINE_VERSION = 1.09f;
 
-constexpr int MAX_SIGNON = 65536; // half of it holds the baselines of a full level
-constexpr int MAX_BROADCAST = 65536;
+constexpr int MAX_SIGNON = 65536;    // half of it holds the baselines of a full level
+constexpr int MAX_BROADCAST = 65536; // bytes that can wait for their tick
 constexpr int NUM_PING_SAMPLES = 16;
 
 // The names of a level's models or sounds, by the index that messages carry. Index 0 is the empty name.

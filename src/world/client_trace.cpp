@@ -114,7 +114,7 @@ ClientTrace CL_TraceAgainstModel(const TraceObstacle& obstacle, Vec3 start, Vec3
     const bool is_brush = obstacle.model && obstacle.model->type == ModelType::Brush;
     const Hull& hull = is_brush ? CL_TraceHullForSize(obstacle.model->brush, maxs - mins)
                                 : SV_BoxHull(obstacle.mins - maxs, obstacle.maxs - mins);
-    const Vec3 offset = is_brush ? hull.clip_mins - mins + obstacle.origin : obstacle.origin;
+    const Vec3 offset = is_brush ? hull.sweep_mins - mins + obstacle.origin : obstacle.origin;
     const Axes axes = Math_AnglesToVectors(is_brush ? obstacle.angles : Vec3{});
 
     TraceContext context{hull, ToPoint(Math_IntoFrame(axes, start - offset)),

@@ -109,6 +109,9 @@ constexpr float DEFAULT_SOUND_ATTENUATION = 1;
 constexpr int ATTENUATION_STEPS = 64;
 constexpr int SOUND_CHANNELS_PER_ENTITY = 8;
 
+// In the place of a screen picture, the coordinate that stands for the middle on an axis that its anchor centres.
+constexpr float PICTURE_MIDDLE = 8000;
+
 enum GameType { GAME_COOP = 0, GAME_DEATHMATCH = 1 };
 
 enum Stat {

@@ -152,14 +152,14 @@ TEST_F(MapBuilder, HullsHoldTheBoxesOfTheirVersionOffEveryShape) {
     for (const int version : {29, 30}) {
         map.version = version;
         for (const Hull& hull : Load().hulls) {
-            const bool point = hull.clip_maxs == Vec3();
+            const bool point = hull.sweep_maxs == Vec3();
             const auto floor_at = [&](float x, float y) {
-                return SV_TraceHull(hull, {x, y, 150}, {x, y, -100}).end_pos.z + hull.clip_mins.z;
+                return SV_TraceHull(hull, {x, y, 150}, {x, y, -100}).end_pos.z + hull.sweep_mins.z;
             };
-            EXPECT_NEAR(floor_at(64, 0), (64 + hull.clip_maxs.x) / 2, 0.1);
+            EXPECT_NEAR(floor_at(64, 0), (64 + hull.sweep_maxs.x) / 2, 0.1);
             EXPECT_NEAR(floor_at(-175, 175), point ? 32 : 0, 0.1);
             EXPECT_NEAR(floor_at(-175, -175), point ? 0 : 32, 0.1);
-            EXPECT_NEAR(SV_TraceHull(hull, {-99, 0, 99}, {-99, 0, 999}).end_pos.z + hull.clip_maxs.z, 256, 0.1);
+            EXPECT_NEAR(SV_TraceHull(hull, {-99, 0, 99}, {-99, 0, 999}).end_pos.z + hull.sweep_maxs.z, 256, 0.1);
         }
     }
 }

@@ -85,15 +85,15 @@ TEST_F(Maps, SubmodelsShareTheMapsArrays) {
 TEST_F(Maps, TheVersionDecidesHullsAndLight) {
     const BrushData& brush = LoadMap();
     EXPECT_FALSE(mod_version30);
-    EXPECT_EQ(brush.hulls[2].clip_maxs, (Vec3{32, 32, 64}));
-    EXPECT_EQ(brush.hulls[3].clip_mins, (Vec3{-16, -16, -24}));
+    EXPECT_EQ(brush.hulls[2].sweep_maxs, (Vec3{32, 32, 64}));
+    EXPECT_EQ(brush.hulls[3].sweep_mins, (Vec3{-16, -16, -24}));
     EXPECT_THAT(ByteSpan(brush.surfaces[0].samples, 4), ElementsAre(10, 10, 10, 11));
 
     map = HandMap(30);
     LoadMap();
     EXPECT_TRUE(mod_version30 && Mod_LoadByName("*2")->brush.version30);
-    EXPECT_EQ(brush.hulls[1].clip_mins, (Vec3{-16, -16, -36}));
-    EXPECT_EQ(brush.hulls[3].clip_maxs, (Vec3{16, 16, 18}));
+    EXPECT_EQ(brush.hulls[1].sweep_mins, (Vec3{-16, -16, -36}));
+    EXPECT_EQ(brush.hulls[3].sweep_maxs, (Vec3{16, 16, 18}));
     EXPECT_THAT(ByteSpan(brush.surfaces[0].samples, 4), ElementsAre(10, 11, 12, 13));
 
     AddFile("maps/old.bsp", HandMap(28).File());

@@ -30,7 +30,7 @@ protected:
         std::vector<Vec3> spots;
         for (const formats::MapEntity& entity : map.entities)
             if (entity.keys[0].second.starts_with(prefix))
-                spots.push_back(*entity.origin + Vec3{0, 0, -24 - hull.clip_mins.z});
+                spots.push_back(*entity.origin + Vec3{0, 0, -24 - hull.sweep_mins.z});
         return spots;
     }
 

@@ -59,6 +59,48 @@ TEST_F(Movement, APlayerReachesTheTopSpeedAndFrictionStopsIt) {
     EXPECT_EQ(player.velocity, Vec3{});
 }
 
+TEST_F(Movement, APlayersStateDecidesWhatItsInputDoes) {
+    Start(RoomWithLedge(64), Game(SystemSet::Enhanced));
+    TestClient& client = Join();
+    EdictFields& player = client.Player().fields;
+    ED_SetExtra(client.Player(), ExtraField::PullStrength, 4);
+    player.origin = {0, 0, 200};
+    player.flags.Clear(FLAG_ON_GROUND);
+    const EdictFields in_the_air = player;
+    const auto expect_velocity = [&](const char* state, MoveCommand move, Vec3 velocity) {
+        client.SendMove(move);
+        Tick();
+        EXPECT_LT(Length(player.velocity - velocity), CLOSE) << state;
+        player = in_the_air;
+    };
+
+    expect_velocity("in the air", RUN, {30, 0, -40});
+    player.health = 0;
+    expect_velocity("dead", RUN, {0, 0, -40});
+    player.teleport_until = 100;
+    expect_velocity("backing into a teleporter", {-400, 0, 0}, {0, 0, -40});
+    player.move_type = MoveType::Noclip;
+    expect_velocity("noclip", {0, 0, 400}, {0, 0, 320});
+    player.move_type = MoveType::Fly;
+    expect_velocity("flying", {0, 0, 400}, {0, 0, 30});
+    player.move_type = MoveType::SurfaceGravity;
+    expect_velocity("pulled to the height of 110 by the ceiling", {}, {0, 0, -40 - 18});
+
+    player.flags.Set(FLAG_WATER_JUMP);
+    player.water_level = 1;
+    player.teleport_until = 100;
+    player.move_direction = {0, 70, 0};
+    expect_velocity("jumping out of water", RUN, {0, 70, 0});
+
+    player.flags.Set(FLAG_ON_GROUND);
+    player.origin = {140, 0, STANDING + 64 + TRACE_EPSILON};
+    player.velocity = {-200, 0, 0};
+    expect_velocity("at an edge", {}, {-120, 0, 0});
+
+    player.move_type = MoveType::Step;
+    EXPECT_EQ(ErrorText<FatalError>([&] { Tick(); }), "SV_Physics_client: bad movetype 4");
+}
+
 TEST_F(Movement, APlayerClimbsAStepButNoHigherLedge) {
     EXPECT_NEAR(RunEast(RoomWithLedge(18)).origin.z, STANDING + 18, CLOSE);
     EXPECT_NEAR(RunEast(RoomWithLedge(19)).origin.x, 128 - PLAYER_MAXS.x, CLOSE);
@@ -215,6 +257,24 @@ TEST_F(Movement, OnlyALocalClientIsShownDust) {
         Tick();
         EXPECT_EQ(puffs, dedicated ? 0 : 3);
     }
+}
+
+TEST_F(Movement, AFallingMonsterIsHeardToSplashAndToLand) {
+    formats::Map map = Room();
+    map.AddLiquid({-512, -512, 0}, {512, 512, 100});
+    Start(map);
+    const int splash = *sv_state.precached_sounds.Add("misc/h2ohit1.wav");
+    const int landing = *sv_state.precached_sounds.Add("demon/dland2.wav");
+    AddMonster({0, 0, 200}, 0);
+    AddMonster({100, 0, STANDING + 1}, 0); // starts in the water, and lands softly
+
+    std::vector<int> heard;
+    for (int tick = 0; tick < 20; tick++) {
+        Tick();
+        if (const ByteSpan events = sv_state.datagram.Contents(); !events.empty())
+            heard.push_back(events[4]); // after the command, its mask and the entity
+    }
+    EXPECT_THAT(heard, testing::ElementsAre(splash, landing));
 }
 
 TEST_F(Movement, AMonsterTakesStepsButStaysBackFromADrop) {

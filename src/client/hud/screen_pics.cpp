@@ -51,8 +51,7 @@ constexpr Anchor ANCHORS[] = {
     {From::Middle, From::End},  {From::Start, From::Middle},  {From::End, From::Middle},
 };
 
-// The coordinate that stands for the middle of the screen.
-constexpr float MESSAGE_MIDDLE = 8000, ENTITY_MIDDLE = 2000;
+constexpr float ENTITY_MIDDLE = 2000; // as PICTURE_MIDDLE, in the origin of an entity
 
 int PlaceOnAxis(From from, double coordinate, int size, int screen_size, double middle) {
     if (from == From::End)
@@ -70,7 +69,7 @@ Position Place(int code, double x, double y, double middle, const Picture& size 
 
 Position ReadPosition(int anchor) {
     const int x = InMsg_Short(), y = InMsg_Short();
-    return Place(anchor, x, y, MESSAGE_MIDDLE);
+    return Place(anchor, x, y, PICTURE_MIDDLE);
 }
 
 ScreenPic* FindByName(const PicName& name) {

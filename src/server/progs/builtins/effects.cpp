@@ -9,9 +9,6 @@ namespace {
 
 constexpr int STATIC_EFFECT_VERSION = 1;
 
-// A picture's place has this added on each axis that its alignment centres.
-constexpr float PICTURE_ALIGN_OFFSET = 8000;
-
 // The alignments 0 to 3 are the corners.
 enum CentredAlignment { ALIGN_CENTER = 4, ALIGN_TOP, ALIGN_BOTTOM, ALIGN_LEFT, ALIGN_RIGHT };
 
@@ -47,8 +44,8 @@ void PF_EncodePictureAlign(Message& message, size_t x_parm) {
     const int alignment = PF_Int(x_parm + 2);
     const bool shifts_x = alignment == ALIGN_CENTER || alignment == ALIGN_TOP || alignment == ALIGN_BOTTOM;
     const bool shifts_y = alignment == ALIGN_CENTER || alignment == ALIGN_LEFT || alignment == ALIGN_RIGHT;
-    SZ_PutShort(message, Com_TruncateToInt(PF_Float(x_parm) + (shifts_x ? PICTURE_ALIGN_OFFSET : 0)));
-    SZ_PutShort(message, Com_TruncateToInt(PF_Float(x_parm + 1) + (shifts_y ? PICTURE_ALIGN_OFFSET : 0)));
+    SZ_PutShort(message, Com_TruncateToInt(PF_Float(x_parm) + (shifts_x ? PICTURE_MIDDLE : 0)));
+    SZ_PutShort(message, Com_TruncateToInt(PF_Float(x_parm + 1) + (shifts_y ? PICTURE_MIDDLE : 0)));
 }
 
 // name, picture, x, y, alignment
