@@ -3,6 +3,7 @@
 
 #include "core/cvar.h"
 #include "effects/entity_effects.h"
+#include "effects/flares.h"
 #include "effects/particle_textures.h"
 #include "resources/model.h"
 #include "support/effects_fixture.h"
@@ -240,6 +241,49 @@ TEST_F(Generators, ModelRunsItsCodeAndItsScriptOnceEach) {
     ClientEntity entity = Mover(IN_AIR);
     R_ModelAutoEffects(entity);
     EXPECT_EQ(TakeCensus(), (Census{{PT_SMOKE_PUFF, 1}, {PT_SPARK, 10}, {PT_PUFF, 16}}));
+}
+
+TEST_F(Generators, EveryModelEffectShowsItsOwnParticlesAndFlares) {
+    const struct {
+        ModelEffectCode code;
+        std::set<int> types;
+        int flares = 0; // in a frame
+        Vec3 origin = IN_AIR;
+    } cases[] = {
+        {MODELFX_MISSILE, {}},
+        {MODELFX_FIRELAMP, {PT_FLAME, PT_WANDER, PT_SMOKE_PUFF, PT_SPARK}, 2},
+        {MODELFX_BOLT, {PT_FLAME}},
+        {MODELFX_FIRE2, {PT_FLAME}, 2},
+        {MODELFX_BLUEFIRE, {PT_FLAME}},
+        {MODELFX_BLUEFIRE2, {PT_FLAME}},
+        {MODELFX_DOWFIRE, {PT_FLAME}},
+        {MODELFX_ENGINEFIRE2, {PT_FLAME}},
+        {MODELFX_BIGFIRE, {PT_FLAME}},
+        {MODELFX_FOGMAKER, {PT_FADE_GROW, PT_FALL_FADE, PT_SMOKE_PUFF, PT_SPARK}},
+        {MODELFX_FOGMAKERLITE, {PT_FADE_GROW, PT_FALL_FADE}},
+        {MODELFX_WATERFALL, {PT_FLAME}},
+        {MODELFX_GLOWHALO, {}},
+        {MODELFX_ALIENBLOOD, {PT_FLAME}},
+        {MODELFX_BOLTFX, {PT_PUFF}},
+        {MODELFX_LASER, {PT_PUFF, PT_STATIC}, 2},
+        {MODELFX_SPIKE, {PT_STATIC}},
+        {MODELFX_GIB, {PT_BUBBLE}, 0, IN_WATER},
+        {MODELFX_LUX2, {}, 1},
+    };
+    constexpr int FRAMES = 2000; // the rarest comes in one frame of 200
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.code);
+        Clear();
+        model.effect.code = row.code;
+        ClientEntity entity = Mover(row.origin);
+        for (int frame = 0; frame < FRAMES; frame++) {
+            Flare_ClearAll();
+            Wait(0.02);
+            R_ModelAutoEffects(entity);
+        }
+        EXPECT_EQ(ParticleTypes(), row.types);
+        EXPECT_EQ(FlareCount(), row.flares);
+    }
 }
 
 TEST_F(Generators, LampLightsACeilingAsFarAsTheSettingAsks) {

@@ -219,6 +219,28 @@ TEST_F(TempEntities, FullTablesDropTheNewcomer) {
     EXPECT_EQ(TakeOutput(), "");
 }
 
+TEST_F(TempEntities, EveryEmitterKindShowsItsOwnParticles) {
+    const std::pair<int, std::set<int>> cases[] = {
+        {1, {PT_FLAME}},
+        {2, {PT_FLAME}},
+        {3, {}},
+        {4, {PT_RING}},
+        {5, {PT_RING}},
+        {7, {PT_COLUMN, PT_STATIC}},
+        {8, {PT_EMBER, PT_SPARK}},
+        {9, {PT_STATIC, PT_PUFF}},
+        {10, {PT_SMOKE_PUFF, PT_SPARK}},
+        {11, {PT_STATIC}},
+    };
+    for (const auto& [kind, types] : cases) {
+        Clear();
+        Send(TE_STATICFX, {1, IN_AIR, Vec3{}, kind, static_cast<int>(EmitterLife::WholeLevel), 0, 100, 0});
+        for (int frame = 0; frame < 1000; frame++)
+            CL_UpdateBeams();
+        EXPECT_EQ(ParticleTypes(), types) << "kind " << kind;
+    }
+}
+
 TEST_F(TempEntities, EmittersEndAsTheirLifeSays) {
     EXPECT_EQ(FramesRun(EmitterLife::OneFrame, 9, 100), 1);
     EXPECT_EQ(FramesRun(EmitterLife::Fading, 9, 25), 2);

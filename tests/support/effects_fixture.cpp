@@ -83,6 +83,13 @@ std::vector<GlowParticle> EffectsFixture::Glows(GlowKind kind) {
     return OldestFirst(R_GlowList(kind));
 }
 
+std::set<int> EffectsFixture::ParticleTypes() {
+    std::set<int> types;
+    for (const Particle& particle : Particles())
+        types.insert(particle.type == PT_FLAME_FAST ? PT_FLAME : particle.type);
+    return types;
+}
+
 int EffectsFixture::FlareCount() {
     const std::span<const Flare> flares = Flare_Table();
     return static_cast<int>(
