@@ -38,10 +38,13 @@ float DotMap(float x, float y) {
     return Spot(x, y, 9);
 }
 
+// Dense over most of its width: haze is drawn with so little alpha that a thin blot would not show at all.
 template <int Seed>
 float SmokeMap(float x, float y) {
+    constexpr float DENSEST = 203.0f / 255;
     const float lumps = Lumps(x, y, Seed);
-    return 0.79f * Spot(x, y, 13.5f + 2 * lumps) * (0.75f + 0.25f * lumps);
+    const float blot = Falloff(std::max(std::hypot(x, y) - 4, 0.0f), 10.5f + 1.5f * lumps);
+    return DENSEST * blot * std::min(0.85f + 0.25f * lumps, 1.0f);
 }
 
 float SplashMap(float x, float y) {

@@ -18,7 +18,7 @@ struct Weather {
 };
 
 constexpr Weather SNOW{TE_SNOW, {368, 560, 0}, 4};
-constexpr Weather RAIN{TE_RAIN, {480, 480, 0}, 5};
+constexpr Weather RAIN{TE_RAIN, {480, 480, 0}, 7}; // sparing, since each drop ends in eight puffs
 
 constexpr Field<Vector> orbit_center{"orbit_center"};
 

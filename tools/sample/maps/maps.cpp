@@ -17,6 +17,7 @@ constexpr std::string_view START_SETTINGS = R"(// The Observatory: clear water a
 r_wateralpha 0.7
 r_mirroralpha 0.25
 r_wave 2
+r_autolava 2
 r_grassdensity -0.6
 sv_skyvalue 2
 sv_skydim 1.5
@@ -24,10 +25,11 @@ sv_skyspeedscale 24
 sv_skyflattern 3
 )";
 
-constexpr std::string_view ARENA_SETTINGS = R"(// The Summit: a shower under the stars
+constexpr std::string_view ARENA_SETTINGS = R"(// The Summit: a shower under the stars, and a glow over the lava
 r_wateralpha 1
 r_mirroralpha 1
 r_wave 2
+r_autolava 7
 )";
 
 // All frames of an animation go by the name that follows their number.
