@@ -34,11 +34,13 @@ void R_FxFallRain(Vec3 mins, Vec3 maxs, int count);
 void R_FxFallSnowflake(Vec3 point);
 void R_FxFallRaindrop(Vec3 point);
 
-// Fountains, splashes and blasts of the server's design.
+// Fountains and splashes.
 void R_FxFogMakerLite(Vec3 point);
 void R_FxFogMaker(Vec3 point);
 void R_FxSplashLava(Vec3 point);
 void R_FxSplashTeleport(Vec3 point);
+
+// Particles to order. A colour runs from 0 to 255.
 void R_FxBlastParticles(Vec3 point, Vec3 velocity, int count, Vec3 color, int spread);
 void R_FxBlastParticlesTimed(Vec3 point, Vec3 velocity, int count, Vec3 color, int spread, float life);
 
@@ -113,7 +115,7 @@ void R_FxBubbleSingle(Vec3 point);
 void R_FxBubbleBlood(Vec3 point);
 void R_FxDustPuff(Vec3 point);
 
-// Light that gathers at a point, and orbits around an entity.
+// Light that gathers at a point.
 void R_FxBlastImplode(Vec3 point);
 void R_FxFocusBeams(Vec3 point);
 void R_FxFocusBurst(Vec3 point);
@@ -121,6 +123,8 @@ void R_FxFocusSpray(Vec3 point);
 void R_FxFocusFlash(Vec3 point);
 void R_FxFocusGlint(Vec3 point);
 void R_FxZingFlicker(Vec3 point);
+
+// What surrounds an entity.
 void R_FxAuraYellow(const ClientEntity& entity);
 void R_FxAuraSmoke(const ClientEntity& entity);
 void R_FxBubbleCloud(const ClientEntity& entity);

@@ -28,6 +28,7 @@ constexpr const char* HELD_SOUNDS[] = {"weapons/lhit.wav", "weapons/lstart.wav",
 
 constexpr float SPRAY_DIRECTION_UNIT = 1.0f / 16;
 constexpr Vec3 BLAST_TINT{115, 126, 212};
+constexpr float BLAST_DEBRIS_LEVEL = 5; // above this extra_fx, a blast throws debris
 
 struct Flash {
     float radius, seconds, decay;
@@ -94,7 +95,7 @@ void Blast(Vec3 point) {
     cl.color_shifts[CSHIFT_BONUS].color = BLAST_TINT;
     cl.color_shifts[CSHIFT_BONUS].percent += 10;
     CL_AddAfterglow(point, EmitterKind::Sparks);
-    if (extra_fx.value > 5)
+    if (extra_fx.value > BLAST_DEBRIS_LEVEL)
         R_FxBlastSmall2(point);
     R_FxBlastSmoke(point);
     R_FxBlastSparks(point);

@@ -79,5 +79,7 @@ void R_FxRingSprite(Vec3 point, float size) {
 }
 
 void R_FxFlameSpark(Vec3 point, float speed, float size) {
-    R_Emit({Additive(DotTexture(), size, 128, RGB_FLAME), {PT_FLAME, 5}, point + Up(4), SpreadXYZ(speed)});
+    Recipe spark = Candle(point, size, RGB_FLAME);
+    spark.velocity = SpreadXYZ(speed);
+    R_Emit(spark);
 }

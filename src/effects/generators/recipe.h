@@ -102,3 +102,8 @@ inline int FireTexture() {
 inline int ZingTexture() {
     return R_RandomParticleTexture(TextureFamily::Zing);
 }
+
+// A flame that stands nearly still, just above a point.
+inline Recipe Candle(Vec3 point, float size, Rgb color, float life = 5) {
+    return {Additive(DotTexture(), size, 128, color), {PT_FLAME, life}, point + Up(4), JitterXY(2)};
+}

@@ -1,35 +1,15 @@
-// What moving entities leave behind, and the steam and flames that entities give off.
-#include "core/math.h"
+// What moving entities leave behind.
 #include "effects/flares.h"
 #include "effects/generators/recipe.h"
+#include "effects/generators/trail_timer.h"
 #include "resources/brush.h"
-#include "world/client_state.h"
 #include "world/cvars.h"
-
-#include <numbers>
 
 namespace {
 
-constexpr double TRAIL_INTERVAL = 0.01;
 constexpr int MAX_TRAIL_GAP = 10; // a longer step is a jump
 constexpr float TRAIL_DECAY = 0.05f, TRAIL_ALPHA = 28, STREAK_LENGTH = 60;
 constexpr int BLOOD_COLORS = 68;
-constexpr SizeMix JET_SIZES{25, 40, 60};
-
-// Whether the entity may spawn now; if so, its timer starts again.
-bool ClaimTimer(ClientEntity& entity) {
-    if (entity.trail_time >= cl.time)
-        return false;
-    entity.trail_time = cl.time + TRAIL_INTERVAL;
-    return true;
-}
-
-// The same, after repairing a timer that an earlier level left in the future.
-bool ClaimRepairedTimer(ClientEntity& entity) {
-    if (entity.trail_time > cl.time + 1)
-        entity.trail_time = cl.time + TRAIL_INTERVAL;
-    return ClaimTimer(entity);
-}
 
 bool SwallowsSmoke(int contents) {
     return contents == CONTENTS_SKY || contents == CONTENTS_LAVA;
@@ -50,7 +30,7 @@ Recipe BlackSmoke(Vec3 point, float alpha, ParticleType type, ColorMode mode) {
 // A trail that uses up the entity's strength.
 void EmitDecaying(ClientEntity& entity, const Recipe& smoke) {
     const int contents = R_ContentsAt(smoke.origin);
-    if (entity.trail_intensity <= 0 || SwallowsSmoke(contents) || !ClaimTimer(entity))
+    if (entity.trail_intensity <= 0 || SwallowsSmoke(contents) || !R_ClaimTrailTimer(entity))
         return;
     EmitSmoke(contents, smoke);
     entity.trail_intensity -= TRAIL_DECAY;
@@ -76,45 +56,6 @@ bool HasJumped(const ClientEntity& entity) {
 bool MovedOnEveryAxis(const ClientEntity& entity) {
     const Vec3 step = entity.origin - entity.trail_point;
     return step.x != 0 && step.y != 0 && step.z != 0;
-}
-
-void EmitSteam(const ClientEntity& entity, float size, float alpha, Vec3 scale = {1, 1, 1}) {
-    R_Emit({.look = Blended(SmokeTexture(), size, alpha, {127, 127, 127}),
-            .fate = {PT_STEAM, 10},
-            .origin = entity.origin,
-            .velocity = JitterXY(8) * 2 + Up(Bits(15)),
-            .scale = scale});
-}
-
-Recipe Candle(Vec3 point, float size, Rgb color, float life) {
-    return {Additive(DotTexture(), size, 128, color), {PT_FLAME, life}, point + Up(4), JitterXY(2)};
-}
-
-void EmitSeated(const ClientEntity& entity, FlameSeat seat, Recipe flame) {
-    if (seat == FlameSeat::Low) {
-        flame.origin.z = entity.origin.z - 2;
-        if (entity.frame != 0) {
-            flame.look.size = 30;
-            flame.fate.type = PT_FLAME_FAST;
-            flame.velocity = JitterXY(4);
-        }
-    }
-    R_Emit(flame);
-}
-
-void EmitJet(ClientEntity& entity, Look look, float life, Vec3 velocity) {
-    if (ClaimRepairedTimer(entity))
-        R_Emit({look, {AnyFlame(), life}, entity.origin, velocity, SLIDES});
-}
-
-void EmitFlameJet(ClientEntity& entity, SizeMix sizes, float speed) {
-    const int texture = Either(particle_textures.fire, particle_textures.smoke[0]);
-    EmitJet(entity, Additive(texture, sizes.Pick(), 128, FlameColor()), 20,
-            Math_AnglesToVectors(entity.angles).forward * speed);
-}
-
-Vec3 Pouring() {
-    return JitterXY(2, -200 - Bits(8));
 }
 
 } // namespace
@@ -151,7 +92,7 @@ void R_FxTrailMissilePuff(Vec3 point) {
 }
 
 void R_FxTrailFirePuff(Vec3 point) {
-    R_Emit(Candle(point, 10, RGB_FLAME, 5));
+    R_Emit(Candle(point, 10, RGB_FLAME));
 }
 
 void R_FxTrailBlackSmokePuff(Vec3 point) {
@@ -180,7 +121,7 @@ void R_FxTrailGrenade(Vec3 previous, Vec3 current, const ClientEntity& entity) {
 }
 
 void R_FxTrailBlood(Vec3 previous, ClientEntity& entity) {
-    if (!ClaimTimer(entity))
+    if (!R_ClaimTrailTimer(entity))
         return;
     R_Emit({.look = Blended(particle_textures.blood, 4, 200, R_PaletteColor(BLOOD_COLORS, 3)),
             .fate = {PT_BLOOD, 10, ColorMode::ShedBlood},
@@ -189,7 +130,7 @@ void R_FxTrailBlood(Vec3 previous, ClientEntity& entity) {
 }
 
 void R_FxTrailTracerForward(Vec3 previous, Vec3 current, ClientEntity& entity, int color) {
-    if (current == previous || !ClaimTimer(entity))
+    if (current == previous || !R_ClaimTrailTimer(entity))
         return;
     R_Emit({.look = Additive(DotTexture(), Bits(13), 180, R_PaletteColor(color)),
             .fate = {PT_STATIC, 0.3f, Either(ColorMode::ShedGreenDrops, ColorMode::None)},
@@ -198,7 +139,7 @@ void R_FxTrailTracerForward(Vec3 previous, Vec3 current, ClientEntity& entity, i
 }
 
 void R_FxTrailTracerSideways(Vec3 previous, Vec3 current, ClientEntity& entity, int color) {
-    if (!ClaimTimer(entity))
+    if (!R_ClaimTrailTimer(entity))
         return;
     const Vec3 step = current - previous;
     const float side = Either(5.0f, -5.0f);
@@ -210,7 +151,7 @@ void R_FxTrailTracerSideways(Vec3 previous, Vec3 current, ClientEntity& entity, 
 }
 
 void R_FxTrailTracerPurple(Vec3 previous, ClientEntity& entity) {
-    if (!ClaimTimer(entity))
+    if (!R_ClaimTrailTimer(entity))
         return;
     R_Emit({Additive(DotTexture(), 3, 200, {187, 115, 159}), {PT_FALL_FADE, 2}, previous + JitterXYZ(2), JitterXYZ(8)});
 }
@@ -223,70 +164,4 @@ void R_FxTrailRing(Vec3 previous, ClientEntity& entity) {
 void R_FxTrailSmoke(Vec3 previous, ClientEntity& entity, SmokeTrail kind) {
     const ParticleType type = kind == SmokeTrail::Falling ? PT_FALL_FADE : PT_WANDER;
     EmitDecaying(entity, BlackSmoke(previous, TRAIL_ALPHA * entity.trail_intensity, type, ColorMode::Billow));
-}
-
-void R_FxSteamPuff(const ClientEntity& entity) {
-    EmitSteam(entity, Bits(31), Bits(63));
-}
-
-void R_FxSteamPuffSmall(const ClientEntity& entity) {
-    EmitSteam(entity, Bits(7), Bits(63), {Bits(3), Bits(3), 1});
-}
-
-void R_FxSteamPuffLarge(const ClientEntity& entity) {
-    EmitSteam(entity, Bits(31), Bits(127));
-}
-
-void R_FxFlameBlue(ClientEntity& entity, FlameSeat seat) {
-    if (ClaimRepairedTimer(entity))
-        EmitSeated(entity, seat, Candle(entity.origin, 10, RGB_BLUE_FLAME, 5));
-}
-
-void R_FxFlameBig(ClientEntity& entity, FlameSeat seat) {
-    if (ClaimRepairedTimer(entity))
-        EmitSeated(entity, seat, Candle(entity.origin, 90, RGB_FLAME, 10));
-}
-
-void R_FxFlameLick(const ClientEntity& entity, FlameSeat seat) {
-    const Look look = Additive(FireTexture(), 1 + Bits(7), 128, RGB_FLAME);
-    EmitSeated(entity, seat, {look, {PT_FLAME, 5}, entity.origin + JitterXYZ(2), JitterXYZ(2)});
-}
-
-void R_FxFlameJet(ClientEntity& entity) {
-    EmitFlameJet(entity, JET_SIZES, 160);
-}
-
-void R_FxFlameJetSmall(ClientEntity& entity) {
-    EmitFlameJet(entity, {5, 6, 8}, 16);
-}
-
-void R_FxFlameFall(ClientEntity& entity) {
-    EmitJet(entity, Additive(FireTexture(), JET_SIZES.Pick(), 128, FlameColor()), 20, Pouring());
-}
-
-void R_FxWaterfall(ClientEntity& entity) {
-    const Rgb color = Either({250, 250, 250}, RGB_BLUE_FLAME);
-    EmitJet(entity, Additive(SmokeTexture(), SizeMix{32, 40, 60}.Pick(), Either(128.0f, 250.0f), color), 80, Pouring());
-}
-
-void R_FxJetBlue(const ClientEntity& entity) {
-    const Vec3 exhaust = Scaled(Math_AnglesToVectors(entity.angles).forward, {-1, -1, 1});
-    R_Emit({.look = Additive(DotTexture(), 7 + Bits(31), 128, RGB_BLUE_FLAME),
-            .fate = {AnyFlame(), 5},
-            .origin = entity.origin,
-            .velocity = exhaust * 20 * (1 + Bits(31)),
-            .scale = {1 + Bits(1), 1, 1}});
-}
-
-void R_FxJetRain(ClientEntity& entity) {
-    if (!ClaimRepairedTimer(entity))
-        return;
-    const float phase = Math_WrapAngle(static_cast<float>(100 * cl.time)) / 90 * std::numbers::pi_v<float>;
-    Vec3 angles = entity.angles;
-    angles[YAW] += 5 * std::sin(phase) / DEGREES_TO_RADIANS;
-    const Rgb color = Flip() ? R_ColorBytes(BitsXYZ(0x81)) : FlameColor();
-    R_Emit({.look = Additive(particle_textures.rain, JET_SIZES.Pick(), 128, color),
-            .fate = {PT_EMBER, 20},
-            .origin = entity.origin,
-            .velocity = Math_AnglesToVectors(angles).forward * 160});
 }
