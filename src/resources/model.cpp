@@ -124,11 +124,15 @@ void InstallSubmodels(const ModelLoad& load) {
         Install(submodel);
 }
 
+// Only a map starts other loads, so one that is under way counts.
+bool HasLevel() {
+    const auto is_brush = [](const Model* model) { return model->type == ModelType::Brush; };
+    return !loads_under_way.empty() || std::any_of(level_models.begin(), level_models.end(), is_brush);
+}
+
 bool LoadRecord(Model& record, ByteSpan file) {
     const std::string hunk_name(COM_BaseNameOf(record.name));
-    const bool is_level = std::none_of(level_models.begin(), level_models.end(),
-                                       [](const Model* model) { return model->type == ModelType::Brush; });
-    ModelLoad load{file, hunk_name, is_level, {.name = record.name, .builtin = IsBuiltin(record.name)}};
+    ModelLoad load{file, hunk_name, !HasLevel(), {.name = record.name, .builtin = IsBuiltin(record.name)}};
 
     LoadScope scope(record);
     if (!RunLoader(load))

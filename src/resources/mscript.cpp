@@ -83,13 +83,11 @@ void MScript_LoadFile() {
     }
 }
 
-bool MScript_FindByName(std::string_view name, Model& model) {
+void MScript_FindByName(std::string_view name, Model& model) {
     for (const mscript& script : mscript_table) {
         if (Com_EqualsNoCase(script.name, name)) {
             Con_Write("Finishing mscript for %s\n", script.name.c_str());
-            MScript_ApplyToModel(script, model);
-            return true;
+            return MScript_ApplyToModel(script, model);
         }
     }
-    return false;
 }

@@ -9,5 +9,5 @@ constexpr int MAX_MSCRIPTS = 512;
 
 void MScript_LoadFile();
 
-// Applies the first script of that name, in any case, to the model. False when there is none.
-bool MScript_FindByName(std::string_view name, Model& model);
+// Applies the first script of that name, in any case, to the model, if there is one.
+void MScript_FindByName(std::string_view name, Model& model);

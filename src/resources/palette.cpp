@@ -1,4 +1,4 @@
-// Loads the palette and builds its tables.
+// Loads the palette and builds its table.
 #include "resources/palette.h"
 
 #include "core/args.h"
@@ -7,30 +7,6 @@
 #include "core/numbers.h"
 
 #include <cmath>
-
-namespace {
-
-uint8_t NearestIndex(int red, int green, int blue) {
-    int best_distance = INT_MAX;
-    uint8_t best = 0;
-    for (size_t i = 0; i < vid_palette_rgba.size(); i++) {
-        const Texel color = vid_palette_rgba[i];
-        const int r = color.r - red, g = color.g - green, b = color.b - blue;
-        const int distance = r * r + g * g + b * b;
-        if (distance < best_distance) {
-            best_distance = distance;
-            best = static_cast<uint8_t>(i);
-        }
-    }
-    return best;
-}
-
-// The middle of the eight levels that the low five bits stand for.
-int Widen(size_t bits) {
-    return static_cast<int>(bits & 31) * 8 + 4;
-}
-
-} // namespace
 
 void Host_LoadPaletteFile() {
     std::optional<FileStream> file = COM_FindFile("gfx/palette.lmp");
@@ -48,7 +24,4 @@ void VID_LoadPalette(const PaletteBytes& palette) {
     for (size_t i = 0; i < vid_palette_rgba.size(); i++)
         vid_palette_rgba[i] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], OPAQUE_ALPHA};
     vid_palette_rgba[TRANSPARENT_PALETTE_INDEX] = {};
-
-    for (size_t color = 0; color < vid_inverse_palette.size(); color++)
-        vid_inverse_palette[color] = NearestIndex(Widen(color), Widen(color >> 5), Widen(color >> 10));
 }

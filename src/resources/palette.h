@@ -16,14 +16,11 @@ inline PaletteBytes host_palette_data{};
 // Opaque, except that the transparent index is all zero.
 inline std::array<Texel, PALETTE_COLORS> vid_palette_rgba{};
 
-// The nearest palette index to a colour of five bits each, red lowest.
-inline std::array<uint8_t, 1 << 15> vid_inverse_palette{};
-
 // Reads "gfx/palette.lmp" into host_palette_data; without it the program ends.
 void Host_LoadPaletteFile();
 
 // The exponent is the number after -gamma, or 1.
 void VID_ApplyGammaToPalette(PaletteBytes& palette);
 
-// Builds vid_palette_rgba and vid_inverse_palette.
+// Builds vid_palette_rgba.
 void VID_LoadPalette(const PaletteBytes& palette);

@@ -6,7 +6,7 @@
 #include "core/crc16.h"
 #include "core/error.h"
 #include "core/host_state.h"
-#include "core/name_map.h"
+#include "core/text.h"
 #include "platform/batch.h"
 #include "resources/cvars.h"
 #include "resources/palette.h"
@@ -35,11 +35,7 @@ constexpr FilterMode texture_filter_modes[] = {
 
 FilterMode filter_mode = *std::rbegin(texture_filter_modes);
 
-std::vector<GlTexture> gl_texture_table;
 int gl_next_texture_number = 1;
-
-// For each identifier that was asked for, the places in the table of all the pictures that came with it.
-NameMap<std::vector<size_t>> variants_by_identifier;
 int nameless_count = 0, mismatch_count = 0;
 
 void SetFilters(GLint minify, GLint magnify) {
@@ -103,37 +99,29 @@ bool Mod_HasFullbrightIndex(ByteSpan indices) {
 
 } // namespace
 
-const std::vector<GlTexture>& GL_TextureTable() {
-    return gl_texture_table;
-}
-
 int GL_LoadTexture(std::string_view identifier, const PixelView& pixels, TextureOptions options) {
     if (identifier.empty())
         Con_Write("GL_LoadTexture: no identifier\n");
 
     const std::string asked(identifier);
     const uint16_t crc = Crc16_OfBuffer(pixels.bytes);
-    std::vector<size_t>& variants = variants_by_identifier[asked];
-    for (size_t place : variants) {
-        const GlTexture& known = gl_texture_table[place];
+    bool is_taken = false;
+    for (const GlTexture& known : gl_texture_table) {
+        if (known.asked_for != asked && known.identifier != asked)
+            continue;
         if (known.crc == crc && known.width == pixels.width && known.height == pixels.height)
             return known.texture;
+        is_taken = true;
     }
     if (gl_texture_table.size() == MAX_GL_TEXTURES)
         Host_Error("GL_LoadTexture: no room for %s in a table of %i textures", asked.c_str(), MAX_GL_TEXTURES);
 
     const int texture = GL_ReserveTextures();
-    gl_texture_table.push_back({NewIdentifier(asked, !variants.empty()), texture, pixels.width, pixels.height,
+    gl_texture_table.push_back({asked, NewIdentifier(asked, is_taken), texture, pixels.width, pixels.height,
                                 pixels.format, options.mipmap, crc});
-    variants.push_back(gl_texture_table.size() - 1);
     if (!sys_dedicated_mode)
         Upload(texture, pixels, options);
     return texture;
-}
-
-void GL_ForgetTextures() {
-    gl_texture_table.clear();
-    variants_by_identifier.clear();
 }
 
 int GL_LoadFullbrightMask(std::string_view identifier, const PixelView& pixels) {

@@ -14,7 +14,8 @@ struct TextureOptions {
 };
 
 struct GlTexture {
-    std::string identifier;
+    std::string asked_for;
+    std::string identifier; // the same, or made up when that was empty or taken by other pixels
     int texture = 0;
     int width = 0, height = 0; // before scaling
     PixelFormat format = PixelFormat::Indexed;
@@ -23,14 +24,11 @@ struct GlTexture {
 };
 
 // In order of creation.
-const std::vector<GlTexture>& GL_TextureTable();
+inline std::vector<GlTexture> gl_texture_table;
 
 // The GL texture number, never 0. Other pixels under a taken identifier get a texture of their own, once. A full table
 // is a Host_Error.
 int GL_LoadTexture(std::string_view identifier, const PixelView& pixels, TextureOptions options = {});
-
-// Empties the table, so that a fuzzer's endless pictures do not fill it. The engine itself never forgets a texture.
-void GL_ForgetTextures();
 
 // The colours of an 8-bit picture that ignore light, on a transparent ground; 0 when it has none.
 int GL_LoadFullbrightMask(std::string_view identifier, const PixelView& pixels);

@@ -29,7 +29,7 @@ Drawn* record = nullptr;
 int next_glyph_x = 0, last_glyph_y = -1;
 
 std::string TextureName() {
-    for (const GlTexture& texture : GL_TextureTable())
+    for (const GlTexture& texture : gl_texture_table)
         if (texture.texture == bound_texture)
             return std::filesystem::path(std::string(texture.identifier)).stem();
     return "fill";

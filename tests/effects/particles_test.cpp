@@ -254,8 +254,8 @@ TEST_F(ParticleEngine, ImageFileReplacesOnlyItsOwnTexture) {
     EXPECT_EQ(builtin.fcycle[3], builtin.fire);
     AddFile("particle/smoke2.tga", formats::WriteTga(formats::RgbaImage(8, 8)));
     R_LoadParticleTextures();
-    EXPECT_EQ(particle_textures.smoke[1], GL_TextureTable().back().texture);
-    EXPECT_EQ(GL_TextureTable().back().width, 8);
+    EXPECT_EQ(particle_textures.smoke[1], gl_texture_table.back().texture);
+    EXPECT_EQ(gl_texture_table.back().width, 8);
     EXPECT_EQ(particle_textures.b_smoke, builtin.b_smoke);
     EXPECT_EQ(particle_textures.smoke[0], builtin.smoke[0]);
 }

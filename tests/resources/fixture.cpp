@@ -62,7 +62,7 @@ std::string Resources::TakeOutput() {
 }
 
 GlTexture Resources::Record(int texture) {
-    for (const GlTexture& record : GL_TextureTable()) {
+    for (const GlTexture& record : gl_texture_table) {
         if (record.texture == texture)
             return record;
     }

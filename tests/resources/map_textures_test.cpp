@@ -4,6 +4,7 @@
 #include "core/crc16.h"
 #include "formats/wad.h"
 #include "resources/hooks.h"
+#include "resources/rscript.h"
 
 namespace {
 
@@ -111,7 +112,13 @@ TEST_F(MapTextures, Version30TakesItsOwnPaletteOrTheListedArchives) {
 
 TEST_F(MapTextures, TheLevelsSkyBoxOutlastsItsBrushItems) {
     SetEntities(R"({ "skyname" "dusk" "Sky" "no" } { "sky" "other" })");
+    AddFile("scripts/textures.txt", "floor { grass maps/bush.bsp 1 }");
+    RScript_LoadFile();
+    HandMap bush;
+    bush.SetTextures({HandMiptex("leaf"), HandMiptex("twig")});
+    AddFile("maps/bush.bsp", bush.File());
     Load("maps/a.bsp", map.File());
+    ASSERT_NE(rscript_table[1].grass[0].model, nullptr);
     AddFile("maps/crate.bsp", HandMap().File());
     ASSERT_NE(Mod_LoadByName("maps/crate.bsp"), nullptr);
     EXPECT_THAT(sky_calls, ElementsAre("clear", "dusk"));

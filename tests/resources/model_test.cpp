@@ -113,7 +113,7 @@ TEST(PackedModels, LoadWithTheirImages) {
         EXPECT_NE(Mod_LoadByName(name), nullptr) << name;
 
     std::vector<std::string> images;
-    for (const GlTexture& record : GL_TextureTable()) {
+    for (const GlTexture& record : gl_texture_table) {
         if (record.format == PixelFormat::Rgba)
             images.push_back(record.identifier);
     }

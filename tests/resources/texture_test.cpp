@@ -107,7 +107,7 @@ TEST_F(Textures, TheFilterModeReachesEveryMipmappedTexture) {
     EXPECT_THAT(sent_filters, ElementsAre(GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST));
 }
 
-TEST_F(Textures, ThePaletteFollowsGammaAndCanBeInverted) {
+TEST_F(Textures, ThePaletteFollowsGamma) {
     PaletteBytes palette{0, 100, 254, 255, 127, 0};
     PaletteBytes darker = palette;
     VID_ApplyGammaToPalette(palette);
@@ -119,9 +119,6 @@ TEST_F(Textures, ThePaletteFollowsGammaAndCanBeInverted) {
     VID_LoadPalette(palette);
     EXPECT_EQ(vid_palette_rgba[1], (Texel{255, 128, 1, 255}));
     EXPECT_EQ(vid_palette_rgba[255], Texel{});
-    EXPECT_EQ(vid_inverse_palette[31], 1);
-    EXPECT_EQ(vid_inverse_palette[31 << 10], 0);
-    EXPECT_EQ(vid_inverse_palette[0], 2);
     EXPECT_EQ(ErrorText<FatalError>(Host_LoadPaletteFile), "Couldn't load gfx/palette.lmp");
 }
 

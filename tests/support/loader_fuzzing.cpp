@@ -88,5 +88,5 @@ void Fuzz_LoadModel(ByteSpan file) {
 
     Mod_MarkAllForReload();
     Cache_Flush();
-    GL_ForgetTextures();
+    gl_texture_table.clear();
 }

@@ -63,13 +63,6 @@ void LoadConsoleBackdrop() {
     draw_conback = {video_info.width, video_info.height, texture, RScript_FindByName("conback")};
 }
 
-void LoadSurfaceLayers() {
-    shiny_texture = GL_TextureFromImageFile("textures/shiny", {.mipmap = true});
-    int number = 0;
-    for (int& texture : caustic_textures)
-        texture = GL_TextureFromImageFile(Com_Format("textures/caustics/caust%i", number++), {.mipmap = true});
-}
-
 int MapshotTexture(const std::string& name, const char* blank_name) {
     const int texture = GL_TextureFromImageFile(name);
     return texture != 0 ? texture : GL_TextureFromImageFile(blank_name);
@@ -126,7 +119,7 @@ void Draw_Setup() {
     draw_backtile = &Draw_LoadWadPic("backtile");
     mapshot_texture = GL_TextureFromImageFile(BLANK_MAPSHOT);
     mapshot_name_texture = GL_TextureFromImageFile(BLANK_MAPSHOT_NAME);
-    LoadSurfaceLayers();
+    shiny_texture = GL_TextureFromImageFile("textures/shiny", {.mipmap = true});
 }
 
 void Draw_Begin2D() {

@@ -9,10 +9,8 @@
 
 struct Picture;
 
-// The scene's surface layers; 0 for an image that is missing.
-constexpr int NUM_CAUSTIC_TEXTURES = 32;
+// The image of the caustics and environment layers; 0 when it is missing.
 inline int shiny_texture = 0;
-inline std::array<int, NUM_CAUSTIC_TEXTURES> caustic_textures{};
 
 // Loads the texture and model scripts, the font, the crosshairs and the standing pictures. Needs the GL context.
 void Draw_Setup();

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int SKY_SIZE = 512;
 constexpr int LAYER_SIZE = 128;
-constexpr int CAUSTIC_FRAMES = 32;
 
 constexpr Color SKY_COLORS[] = {Rgb(0x33566E), Rgb(0x16294A), Rgb(0x0C1734), Rgb(0x080F26), Rgb(0x060A1C)};
 constexpr Color MIST = Rgb(0x22384E);
@@ -169,10 +168,10 @@ void AddBackdrops(Game& game) {
 }
 
 // The net of light that waves throw on a floor.
-float Caustics(float u, float v, int cells, float phase) {
-    const float sway = 0.12f / cells;
-    const Cell cell =
-        Cells(u + sway * std::sin(TAU * (v * cells + phase)), v + sway * std::cos(TAU * (u * cells + phase)), cells, 6);
+float Caustics(float u, float v) {
+    constexpr int CELLS = 40;
+    constexpr float SWAY = 0.12f / CELLS;
+    const Cell cell = Cells(u + SWAY * std::sin(TAU * v * CELLS), v + SWAY * std::cos(TAU * u * CELLS), CELLS, 6);
     return 0.44f + 0.3f * SmoothStep(0.14f, 0, cell.to_border);
 }
 
@@ -188,12 +187,7 @@ void AddSurfaceLayers(formats::Files& files) {
         Layer(LAYER_SIZE, [](float u, float v) { return 0.32f + 0.36f * Fractal(u, v, 16, 4, 1); });
     files["textures/geodetail.tga"] =
         Layer(LAYER_SIZE, [](float u, float v) { return 0.41f + 0.18f * Fractal(u, v, 12, 3, 2); });
-    files["textures/shiny.tga"] = Layer(4 * LAYER_SIZE, [](float u, float v) { return Caustics(u, v, 40, 0); });
-    for (int frame = 0; frame < CAUSTIC_FRAMES; frame++) {
-        const float phase = static_cast<float>(frame) / CAUSTIC_FRAMES;
-        files["textures/caustics/caust" + std::to_string(frame) + ".tga"] =
-            Layer(LAYER_SIZE / 2, [&](float u, float v) { return Caustics(u, v, 4, phase); });
-    }
+    files["textures/shiny.tga"] = Layer(4 * LAYER_SIZE, Caustics);
 }
 
 } // namespace
