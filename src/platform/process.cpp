@@ -28,3 +28,11 @@ void Sys_CatchSignals() {
 bool Sys_ExitRequested() {
     return exit_requested;
 }
+
+InterruptibleWait::InterruptibleWait()
+    : interrupt_handler(std::signal(SIGINT, SIG_DFL)), terminate_handler(std::signal(SIGTERM, SIG_DFL)) {}
+
+InterruptibleWait::~InterruptibleWait() {
+    std::signal(SIGINT, interrupt_handler);
+    std::signal(SIGTERM, terminate_handler);
+}

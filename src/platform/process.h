@@ -13,3 +13,16 @@ void Sys_CatchSignals();
 
 // Loops that may wait for long test this too.
 bool Sys_ExitRequested();
+
+// For a wait that cannot make that test: while one of these exists, SIGINT and SIGTERM end the process on the spot.
+class InterruptibleWait {
+public:
+    InterruptibleWait();
+    InterruptibleWait(const InterruptibleWait&) = delete;
+    InterruptibleWait& operator=(const InterruptibleWait&) = delete;
+    ~InterruptibleWait();
+
+private:
+    void (*interrupt_handler)(int);
+    void (*terminate_handler)(int);
+};

@@ -1,6 +1,8 @@
 // The display, the window and its GL context, through SDL.
 #include "platform/window.h"
 
+#include "platform/process.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -178,7 +180,9 @@ void Sys_ShowErrorBox(const char* title, const char* text) {
         return;
     if (window)
         SDL_HideWindow(window); // a full screen would cover the box
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+    const InterruptibleWait wait;
+    if (!Sys_ExitRequested())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
 bool Sys_ShowQuestionBox(const char* title, const char* text) {
@@ -194,5 +198,6 @@ bool Sys_ShowQuestionBox(const char* title, const char* text) {
                                  .numbuttons = buttons.size(),
                                  .buttons = buttons.data()};
     int answer = NO;
-    return SDL_ShowMessageBox(&box, &answer) != 0 || answer == YES;
+    const InterruptibleWait wait;
+    return Sys_ExitRequested() || SDL_ShowMessageBox(&box, &answer) != 0 || answer == YES;
 }

@@ -40,6 +40,7 @@ void Sys_SwapBuffers();
 
 std::string Sys_ClipboardText();
 
-// Both wait for the user. Without a display the first does nothing; a question that cannot be shown counts as a yes.
+// Both wait for the user, and a signal meanwhile ends the process.
+// Without a display the first does nothing; a question that cannot be shown counts as a yes.
 void Sys_ShowErrorBox(const char* title, const char* text);
 bool Sys_ShowQuestionBox(const char* title, const char* text);

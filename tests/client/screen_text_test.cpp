@@ -3,9 +3,11 @@
 #include "client/hud/center_print.h"
 #include "client/hud/console_panel.h"
 #include "client/hud/icons.h"
+#include "client/screen.h"
 #include "core/console.h"
 #include "core/host_state.h"
 #include "overlay_fixture.h"
+#include "renderer/cvars.h"
 #include "renderer/flat/font.h"
 #include "world/client_state.h"
 #include "world/view.h"
@@ -104,6 +106,27 @@ TEST_F(ScreenText, IconsTellOfASilentServerAndOfThreeSlowFrames) {
         EXPECT_THAT(Draw(SCR_ShowSlowFrameIcon).pictures, IsEmpty());
     }
     EXPECT_THAT(Draw(SCR_ShowSlowFrameIcon).pictures, ElementsAre("turtle 10,20"));
+}
+
+TEST_F(ScreenText, TheFrameRateIsSampledTenTimesASecondOfTheClientsClock) {
+    fpscroak.value = 1e10f;
+    const std::pair<double, bool> frames[] = {{100, true}, {100.05, false}, {100.2, true}, {1, false}, {1.2, true}};
+    for (const auto& [time, sampled] : frames) {
+        cl.time = time;
+        EXPECT_THAT(Draw(SCR_DrawFpsCounter).texts, IsEmpty());
+        EXPECT_EQ(TakeOutput().ends_with(" Croak\n"), sampled) << time;
+    }
+    show_fps.value = 1;
+    EXPECT_THAT(Draw(SCR_DrawFpsCounter).texts, ElementsAre(EndsWith(" FPS")));
+}
+
+TEST_F(ScreenText, ALevelThatNeverComesReleasesTheScreenAfterAMinute) {
+    scr_loading_held = true;
+    for (const auto& [seconds, said] : {std::pair{59, ""}, std::pair{61, "load failed.\n"}, std::pair{62, ""}}) {
+        host_real_seconds = seconds;
+        SCR_RefreshScreen();
+        EXPECT_EQ(TakeOutput(), said);
+    }
 }
 
 } // namespace

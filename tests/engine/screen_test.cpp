@@ -1,4 +1,4 @@
-// What the real executable shows, as its screenshots tell: a lit room, the console, the crosshair and the border.
+// What the real executable shows, as its screenshots tell: a lit room, the console, the loading screen and more.
 #include "formats/image.h"
 #include "formats/map/map.h"
 #include "support/game_session.h"
@@ -69,7 +69,7 @@ TEST_P(Screen, TheConsoleShowsTypedTextInItsColours) {
     EXPECT_THAT(game.Log(), Not(HasSubstr("GL error")));
 }
 
-TEST(Screenshots, BothKindsShowTheSameAtAnOddSize) {
+TEST(Screenshots, BothKindsShowWhatTheWindowDoesAtAnOddSize) {
     GameSession game(WithRoom({.width = 333, .height = 251}));
     EnterRoom(game);
     EXPECT_THAT(game.Run("pause; wait; wait; screenshot; screenshot; screenshot_png"),
@@ -80,6 +80,8 @@ TEST(Screenshots, BothKindsShowTheSameAtAnOddSize) {
     const Screenshot png = Screenshot::Decode("a.png", ReadFile(game.Path("shots/brisomel_000.png")));
     EXPECT_GT(Length(tga.Average({0, 0, 333, 251})), 10);
     EXPECT_EQ(tga.CountDifferences(png, {0, 0, 333, 251}), 0);
+    const PixelArea below_the_lag_icon{0, 32, 333, 219};
+    EXPECT_EQ(tga.CountDifferences(game.LookAtWindow(), below_the_lag_icon), 0);
 }
 
 // The picture cannot come from a frame that has been swapped away: no earlier one had the border.
@@ -98,6 +100,17 @@ TEST(Screenshots, ShowWhatTheCommandsBeforeThemDidAndNotThoseAfter) {
 TEST(Screenshots, OneThatCannotBeWrittenIsReported) {
     GameSession game({.files = {{"shots", {}}}});
     EXPECT_THAT(game.Run("screenshot_png"), AllOf(HasSubstr("Couldn't create a PNG file"), Not(HasSubstr("Wrote"))));
+}
+
+TEST(LoadingScreen, ShowsTheLevelsPictureAndHoldsItUntilTheConsoleIsOpened) {
+    const Bytes green = formats::WriteTga(formats::RgbaImage(8, 8, {0, 255, 0}));
+    GameSession game(WithRoom({.files = {{"gfx/mapshots/room.tga", green}}}));
+    EnterRoom(game);
+    // Nothing answers the request, so the level never comes back.
+    game.Run("mapshots 1; reconnect; screenshot");
+    EXPECT_EQ(game.LookAtWindow().Average({0, 416, 640, 64}), (Vec3{0, 255, 0}));
+    EXPECT_THAT(game.Log(), Not(HasSubstr("Wrote")));
+    EXPECT_THAT(game.Run("toggleconsole"), HasSubstr("Wrote"));
 }
 
 TEST(Crosshair, FollowsItsScript) {

@@ -167,6 +167,12 @@ Screenshot GameSession::Capture(std::string_view commands) {
     return Screenshot::Decode(name, file);
 }
 
+Screenshot GameSession::LookAtWindow() {
+    const std::string file = dir.Path("window.png");
+    RunTool({"import", "-silent", "-window", "VokZelvo", "png24:" + file});
+    return Screenshot::Decode(file, ReadFile(file));
+}
+
 std::optional<int> GameSession::Stop() {
     engine->Signal(SIGTERM);
     return engine->WaitForExit();
@@ -174,9 +180,13 @@ std::optional<int> GameSession::Stop() {
 
 void GameSession::Send(std::vector<std::string> xdotool_words) {
     xdotool_words.insert(xdotool_words.begin(), "xdotool");
-    ChildProcess tool(xdotool_words, display.Environment());
+    RunTool(xdotool_words);
+}
+
+void GameSession::RunTool(const std::vector<std::string>& command) {
+    ChildProcess tool(command, display.Environment());
     if (tool.WaitForExit() != 0)
-        Fail("xdotool failed: " + tool.Output());
+        Fail(command.front() + " failed: " + tool.Output());
 }
 
 void GameSession::Fail(const std::string& what) {

@@ -88,6 +88,9 @@ public:
     // What the screen shows after `commands` have had their effect.
     Screenshot Capture(std::string_view commands = "");
 
+    // What the X server has in the window now, whether or not the game is drawing.
+    Screenshot LookAtWindow();
+
     // Ends the game as a signal does, and returns its exit status.
     std::optional<int> Stop();
     // For a game that has been told to quit.
@@ -102,6 +105,7 @@ public:
 
 private:
     void Send(std::vector<std::string> xdotool_words);
+    void RunTool(const std::vector<std::string>& command);
     [[noreturn]] void Fail(const std::string& what);
 
     TempDir dir;

@@ -15,6 +15,10 @@ constexpr size_t MAX_LINE_LENGTH = 40;
 constexpr int MAX_LOW_LINES = 4, HIGH_START_Y = 48; // a longer text starts higher
 constexpr int LEFT_MARGIN = 20;
 
+// Shares of the screen's height.
+constexpr double START_SHARE = 0.35;
+constexpr float LOWERING_SHARE = 0.4f;
+
 cvar scr_centertime{"scr_centertime", "2"};
 cvar scr_printspeed{"scr_printspeed", "8"};
 
@@ -48,7 +52,12 @@ Layout LayoutOf(std::string_view text) {
 
 // So many characters of every line are left out.
 int CodeLength(Layout layout) {
-    return layout == Layout::Plain ? 0 : layout == Layout::Placed ? 4 : 2;
+    constexpr int SLASH_AND_LETTER = 2, DIGITS = 2;
+    switch (layout) {
+    case Layout::Plain: return 0;
+    case Layout::Placed: return SLASH_AND_LETTER + DIGITS;
+    default: return SLASH_AND_LETTER;
+    }
 }
 
 int Share(int length, float fraction) {
@@ -56,7 +65,7 @@ int Share(int length, float fraction) {
 }
 
 int StartY() {
-    return static_cast<int>(0.35 * video_info.height);
+    return static_cast<int>(START_SHARE * video_info.height);
 }
 
 std::string_view TakeLine(std::string_view& text) {
@@ -70,7 +79,7 @@ int CentredX(std::string_view line) {
 }
 
 Point GlyphPosition(Layout layout, Point line, int column) {
-    const int across = GLYPH_SIZE * column, lower = Share(video_info.height, 0.4f);
+    const int across = GLYPH_SIZE * column, lower = Share(video_info.height, LOWERING_SHARE);
     switch (layout) {
     case Layout::Downward: return {line.y, line.x + across};
     case Layout::Spaced: return {2 * across + LEFT_MARGIN, line.y + lower};
