@@ -359,8 +359,6 @@ TEST_F(Picture3D, ASmallMirrorShowsAllThatALargeOneDoesInItsPlace) {
         std::vector<formats::RgbaImage> pictures;
         for (const auto& view : views) {
             std::tie(view_def.origin, view_def.angles) = view;
-            for (ClientEntity& entity : client_entities)
-                entity.light_offset = Splat(2); // full light, however often it is drawn
             pictures.push_back(Photograph());
         }
         return pictures;

@@ -11,6 +11,7 @@
 #include "renderer/level/sky.h"
 #include "renderer/level/surfaces.h"
 #include "renderer/lights.h"
+#include "renderer/models/alias_light.h"
 #include "renderer/models/alias_motion.h"
 #include "renderer/models/sprites.h"
 #include "renderer/renderer.h"
@@ -179,6 +180,18 @@ TEST_F(Scene, LightIsSampledFromTheFloorUpToItsVeryEdge) {
     EXPECT_EQ(lightstyle_values[1], 625);
     EXPECT_NEAR(red_at({255.99f, 255.99f, 64}, 0.15), red_at({254, 254, 64}, 0.15), 20);
     EXPECT_EQ(R_SampleLightAt({240, 240, 64}).y, r_ambient.value);
+}
+
+TEST_F(Scene, AnEntityStartsInTheLightWhereItStandsAndThenFollowsIt) {
+    formats::Map map = Room();
+    map.daylight.ambient = Splat(100);
+    Show(map);
+    Run("r_ambient 0");
+    R_UpdateLightStyles();
+    ClientEntity& entity = AddPlacard({100, 0, 64});
+    EXPECT_NEAR(R_UpdateEntityLight(entity).x, 0.5, 0.01);
+    Run("r_ambient 100");
+    EXPECT_NEAR(R_UpdateEntityLight(entity).x, 0.75, 0.01);
 }
 
 TEST_F(Scene, FogMovesTowardASavedZoneAndStopsThere) {

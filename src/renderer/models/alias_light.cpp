@@ -56,6 +56,8 @@ ShadeRow R_ShadeRowAt(float yaw) {
 
 Vec3 R_UpdateEntityLight(ClientEntity& entity) {
     const Vec3 light = (R_SampleLightAt(entity.origin) + DynamicLightAt(entity.origin)) * LIGHT_SCALE;
-    entity.light_offset = light == Vec3{} ? light : (light + entity.light_offset) / 2;
+    // A temporary entity is new in every frame, and would never get more than half of its light.
+    const bool is_new = entity.light_offset == Vec3{};
+    entity.light_offset = is_new || light == Vec3{} ? light : (light + entity.light_offset) / 2;
     return entity.light_offset;
 }

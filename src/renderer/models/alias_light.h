@@ -13,6 +13,6 @@ using ShadeRow = std::array<float, NUM_VERTEX_NORMALS>;
 // For a model turned by `yaw` degrees: between the two nearest of the steps.
 ShadeRow R_ShadeRowAt(float yaw);
 
-// From the floor below the entity and the dynamic lights around it, averaged with the light it was last drawn in.
-// 1 shows a skin as it is.
+// From the floor below the entity and the dynamic lights around it, averaged with the light it was last drawn in,
+// if any. 1 shows a skin as it is.
 Vec3 R_UpdateEntityLight(ClientEntity& entity);
