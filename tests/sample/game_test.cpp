@@ -45,10 +45,11 @@ TEST(SampleGame, EveryModelLoads) {
     core.AddFile("sample.pak", ReadFile(BuildPath("game/vq1/sample.pak")));
     core.Mount();
     for (const char* name :
-         {MODEL_PLAYER,     MODEL_SENTINEL,    MODEL_VIEW_SCATTER, MODEL_VIEW_LAUNCHER, MODEL_HEALTH,
-          MODEL_ARMOR,      MODEL_SHELLS,      MODEL_ROCKETS,      MODEL_LAUNCHER,      MODEL_ROCKET,
-          MODEL_TORCH,      MODEL_SCONCE,      MODEL_ORRERY,       MODEL_WISP,          MODEL_GRASS,
-          "progs/bolt.mdl", "progs/bolt2.mdl", "progs/bolt3.mdl",  "progs/beam.mdl",    "progs/star2.mdl"})
+         {MODEL_PLAYER,     MODEL_SENTINEL,   MODEL_VIEW_SCATTER, MODEL_VIEW_LAUNCHER, MODEL_HEALTH,
+          MODEL_ARMOR,      MODEL_SHELLS,     MODEL_ROCKETS,      MODEL_LAUNCHER,      MODEL_ROCKET,
+          MODEL_TORCH,      MODEL_SCONCE,     MODEL_ORRERY,       MODEL_WISP,          MODEL_SIGIL,
+          MODEL_GRASS,      "progs/bolt.mdl", "progs/bolt2.mdl",  "progs/bolt3.mdl",   "progs/beam.mdl",
+          "progs/star2.mdl"})
         EXPECT_NE(Mod_LoadByName(name), nullptr) << name;
 }
 

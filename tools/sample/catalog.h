@@ -56,6 +56,9 @@ constexpr Animation ORRERY_TURN = {0, 80};
 // One frame, which moves by itself.
 constexpr const char* MODEL_WISP = "progs/wisp.spr";
 
+// 96 units across, and turned by its entity's angles: at a pitch of 90 it lies flat.
+constexpr const char* MODEL_SIGIL = "progs/sigil.spr";
+
 // A tuft for texture scripts to plant; the engine knows this name.
 constexpr const char* MODEL_GRASS = "textures/grass.mdl";
 

@@ -99,7 +99,7 @@ menu_6 "Chase camera"
 xmenu_6 "toggle chase_active"
 menu_7 "Frame counter"
 xmenu_7 "toggle show_fps"
-menu_8 "Sheen on glass"
+menu_8 "Environment map"
 xmenu_8 "toggle gl_envmap"
 menu_9 "Close"
 xmenu_9 effects_close

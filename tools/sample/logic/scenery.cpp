@@ -11,6 +11,8 @@ constexpr float WISP_ORBIT = 20;
 constexpr float WISP_DEGREES_PER_SECOND = 55;
 constexpr float WISP_TILT = 0.4f;
 
+constexpr Vec3 LYING_FLAT{90, 0, 0}, SIGIL_DEGREES_PER_SECOND{0, 30, 0};
+
 struct Weather {
     TempEntityType type;
     Vec3 reach; // around the entity
@@ -74,6 +76,12 @@ void DefineScenery(Program& program) {
         self[orbit_center] = self[origin];
         TakeModel(MODEL_WISP);
         Drift();
+    });
+    program.Define("misc_sigil", [] {
+        self[move_type] = MoveType::Noclip;
+        self[angles] = LYING_FLAT;
+        self[angular_velocity] = SIGIL_DEGREES_PER_SECOND;
+        TakeModel(MODEL_SIGIL);
     });
 }
 

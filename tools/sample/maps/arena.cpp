@@ -95,6 +95,7 @@ formats::Map DesignArena() {
 
     AddPortal(world.At({0, -OUTER, 0}), "trigger_teleport").Set("target", GALLERY_ARRIVAL);
     world.Place("info_teleport_destination", {0, 590, GALLERY}, 180).Set("targetname", GALLERY_ARRIVAL);
+    world.Entity("misc_sigil", {0, 590, GALLERY + 2});
     AddPortal(world.At({0, OUTER, 0}, 180), "trigger_changelevel").Set("map", "start");
     world.Trigger("trigger_message", {-64, OUTER - 96, 0}, {64, OUTER - 64, 96})
         .Set("message", "This way leads back to the Observatory");

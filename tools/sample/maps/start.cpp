@@ -381,6 +381,7 @@ void AddSanctum(const Site& nave) {
 
     AddBanner(nave.At(UP * 224));
     nave.Place("info_teleport_destination", {0, 64, 0}).Set("targetname", SANCTUM_ARRIVAL);
+    nave.Entity("misc_sigil", {0, 64, 2});
     nave.Place("item_rockets", {-80, 120, 0});
     nave.Place("item_health", {80, 120, 0});
     nave.Place("monster_sentinel", {-64, 660, 0}, 180);

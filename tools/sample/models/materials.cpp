@@ -19,20 +19,20 @@ struct Finish {
 };
 
 constexpr Finish FINISHES[] = {
-    {Ramp::Brass, 0.3f, 0.72f, 0.16f, 0.28f},    // Brass
-    {Ramp::Copper, 0.25f, 0.66f, 0.18f, 0.24f},  // Copper
-    {Ramp::Granite, 0.18f, 0.68f, 0.18f, 0.2f},  // Iron
-    {Ramp::Slate, 0.32f, 0.74f, 0.12f, 0.28f},   // Steel
-    {Ramp::Slate, 0.3f, 0.78f, 0.5f},            // Stone
-    {Ramp::Teal, 0.3f, 0.8f, 0.3f, 0.1f},        // Teal
-    {Ramp::Sand, 0.55f, 0.98f, 0.14f},           // Ivory
-    {Ramp::Copper, 0.14f, 0.42f, 0.24f},         // Leather
-    {Ramp::Verdigris, 0.32f, 0.78f, 0.22f},      // Shirt
-    {Ramp::Wood, 0.35f, 0.8f, 0.22f},            // Trousers
-    {Ramp::Blood, 0.35f, 0.75f, 0.1f, 0.25f},    // Red
-    {Ramp::Moss, 0.72f, 0.85f, 0.1f, 0, -0.25f}, // Leaf
-    {Ramp::Glyph, 0.5f, 0.85f, 0.25f},           // Glyph
-    {Ramp::Fire, 0.9f, 1.0f, 0.3f, 0, 0.6f},     // Fire
+    {Ramp::Brass, 0.3f, 0.72f, 0.16f, 0.28f},   // Brass
+    {Ramp::Copper, 0.25f, 0.66f, 0.18f, 0.24f}, // Copper
+    {Ramp::Granite, 0.18f, 0.68f, 0.18f, 0.2f}, // Iron
+    {Ramp::Slate, 0.32f, 0.74f, 0.12f, 0.28f},  // Steel
+    {Ramp::Slate, 0.3f, 0.78f, 0.5f},           // Stone
+    {Ramp::Teal, 0.3f, 0.8f, 0.3f, 0.1f},       // Teal
+    {Ramp::Sand, 0.55f, 0.98f, 0.14f},          // Ivory
+    {Ramp::Copper, 0.14f, 0.42f, 0.24f},        // Leather
+    {Ramp::Verdigris, 0.32f, 0.78f, 0.22f},     // Shirt
+    {Ramp::Wood, 0.35f, 0.8f, 0.22f},           // Trousers
+    {Ramp::Blood, 0.35f, 0.75f, 0.1f, 0.25f},   // Red
+    {Ramp::Moss, 0.56f, 0.72f, 0.1f, 0, -0.3f}, // Leaf
+    {Ramp::Glyph, 0.5f, 0.85f, 0.25f},          // Glyph
+    {Ramp::Fire, 0.9f, 1.0f, 0.3f, 0, 0.6f},    // Fire
 };
 
 formats::IndexedImage PaintSkin() {

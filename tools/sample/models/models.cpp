@@ -13,9 +13,10 @@ namespace {
 constexpr int LEAVES_ROCKET_TRAIL = 1;
 constexpr int SPINS = 8;
 constexpr int RANDOM_PHASE = 1;
+constexpr int FACES_THE_VIEW = 2, FACES_ITS_OWN_WAY = 3;
 
 constexpr int CYCLE_LENGTH = 12;
-constexpr int WISP_SIZE = 32;
+constexpr int WISP_SIZE = 32, SIGIL_SIZE = 96;
 constexpr const char* ORRERY_SKIN = "progs/orrery.pcx";
 
 using Meshes = std::vector<Mesh>;
@@ -74,28 +75,52 @@ void AddOrrery(Game& game) {
         {SKIN_SIZE, SKIN_SIZE, {ORRERY_SKIN}, meshes[0].skin_points, meshes[0].triangles, Poses(meshes)});
 }
 
-// A pulsing core with three motes circling it.
-Texel Wisp(float u, float v, float phase) {
-    const Vec3 point = {2 * u - 1, 2 * v - 1, 0};
-    const auto glow = [](float distance, float radius) { return std::exp(-distance * distance / (radius * radius)); };
-    float light = glow(Length(point), 0.24f + 0.03f * std::sin(TAU * phase)) + 0.4f * glow(Length(point), 0.55f);
-    for (int mote = 0; mote < 3; mote++) {
-        const float angle = TAU * (phase + mote) / 3;
-        light += glow(Length(point - Vec3{std::cos(angle), std::sin(angle), 0} * 0.62f), 0.075f);
-    }
+float Glow(float distance, float radius) {
+    return std::exp(-distance * distance / (radius * radius));
+}
+
+// The light at a point of a sprite's disc, which fades out at the rim.
+Texel GlyphLight(Vec3 point, float light) {
     return {Shade(Ramp::Glyph, 0.45f + 0.5f * light).color, Saturate(light) * SmoothStep(1, 0.8f, Length(point)), true};
 }
 
-// The sprite's own pictures have hard edges; the engine prefers the soft images beside it.
-void AddWisp(Game& game) {
-    formats::SpriteFrame group;
-    for (int frame = 0; frame < CYCLE_LENGTH; frame++) {
-        const float phase = static_cast<float>(frame) / CYCLE_LENGTH;
-        const Canvas canvas = Paint(2 * WISP_SIZE, 2 * WISP_SIZE, [&](float u, float v) { return Wisp(u, v, phase); });
-        group.pictures.push_back({Quantize(Shrink(canvas, 2))});
-        game.packed["progs/wisp_" + std::to_string(frame) + ".png"] = formats::WritePng(ToRgba(canvas));
+Vec3 OnCircle(float turns, float radius) {
+    return Vec3{std::cos(TAU * turns), std::sin(TAU * turns), 0} * radius;
+}
+
+// A pulsing core with three motes circling it.
+Texel Wisp(Vec3 point, float phase) {
+    float light = Glow(Length(point), 0.24f + 0.03f * std::sin(TAU * phase)) + 0.4f * Glow(Length(point), 0.55f);
+    for (int mote = 0; mote < 3; mote++)
+        light += Glow(Length(point - OnCircle((phase + mote) / 3, 0.62f)), 0.075f);
+    return GlyphLight(point, light);
+}
+
+// Three orbits, each with one more planet than the one inside it.
+Texel Sigil(Vec3 point, float /*phase*/) {
+    float light = 0.25f * Glow(Length(point), 0.7f);
+    for (int orbit = 1; orbit <= 3; orbit++) {
+        const float radius = 0.26f * orbit;
+        light += 0.6f * Glow(Length(point) - radius, 0.015f);
+        for (float planet = 0; planet < orbit; planet++)
+            light += Glow(Length(point - OnCircle(planet / orbit + radius, radius)), 0.06f);
     }
-    game.packed[MODEL_WISP] = formats::WriteSprite({{group}});
+    return GlyphLight(point, light);
+}
+
+// The sprite's own pictures have hard edges; the engine prefers the soft images beside it.
+void AddSprite(Game& game, const std::string& name, int type, int size, int frames, Texel (*shade)(Vec3, float)) {
+    formats::SpriteFrame group;
+    for (int frame = 0; frame < frames; frame++) {
+        const float phase = static_cast<float>(frame) / frames;
+        const Canvas canvas = Paint(2 * size, 2 * size, [&](float u, float v) {
+            return shade({2 * u - 1, 2 * v - 1, 0}, phase);
+        });
+        group.pictures.push_back({Quantize(Shrink(canvas, 2))});
+        game.packed[name.substr(0, name.rfind('.')) + "_" + std::to_string(frame) + ".png"] =
+            formats::WritePng(ToRgba(canvas));
+    }
+    game.packed[name] = formats::WriteSprite({{group}, type});
 }
 
 // The client asks for these by name.
@@ -125,7 +150,8 @@ void AddModels(Game& game) {
     files[MODEL_GRASS] = Model(Cycle(GrassTuft, 2 * CYCLE_LENGTH));
     AddBeams(files);
     AddOrrery(game);
-    AddWisp(game);
+    AddSprite(game, MODEL_WISP, FACES_THE_VIEW, WISP_SIZE, CYCLE_LENGTH, Wisp);
+    AddSprite(game, MODEL_SIGIL, FACES_ITS_OWN_WAY, SIGIL_SIZE, 1, Sigil);
 }
 
 } // namespace sample

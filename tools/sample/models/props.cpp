@@ -228,7 +228,7 @@ Mesh Orrery(float phase) {
 }
 
 Mesh GrassTuft(float phase) {
-    constexpr int BLADES = 9;
+    constexpr int BLADES = 12;
     Random random(5);
     Mesh mesh;
     for (int blade = 0; blade < BLADES; blade++) {
@@ -237,6 +237,8 @@ Mesh GrassTuft(float phase) {
         const Place root = Place().At(0, 0, -2).Pitch(wind).Yaw(blade * 137).At(random.Between(0.5f, 4), 0, 0);
         mesh.Lathe(root.Pitch(lean).Sized(0.3f, 1, 1), Leaf, 3, {{0.55f, 0}, {0, 2 * length}});
     }
+    for (formats::PoseVertex& vertex : mesh.vertices)
+        vertex.normal = Normalized(vertex.normal + Vec3{0, 0, 2}); // lit much like the lawn that it grows from
     return mesh;
 }
 
