@@ -16,6 +16,7 @@ constexpr int LIGHT_SCALE_PER_LETTER = 25;
 constexpr double PATTERN_LETTERS_PER_SECOND = 10;
 
 constexpr float BEHIND_SURFACE_TOLERANCE = 0.25f;
+constexpr float ROUNDING_TEXELS = 2; // by which a lightmap's distances may fall short
 constexpr float SAMPLE_DEPTH = 2048;
 constexpr float FULL_LIGHT = 255;
 
@@ -41,6 +42,8 @@ float SquaredGapToLightmap(const Surface& surface, Vec3 point, int slack) {
 }
 
 bool Reaches(const DynamicLight& light, float reach, const Surface& surface, float height, int slack) {
+    if (std::abs(height) >= reach)
+        return false;
     const Vec3 impact = light.origin - surface.plane->normal * height;
     return height * height + SquaredGapToLightmap(surface, impact, slack) < reach * reach;
 }
@@ -62,7 +65,8 @@ void R_MarkLitSurfaces(const DynamicLight& light, uint32_t bit, const BspCell* c
     }
 }
 
-void MarkLitSurfacesOfLeaf(const DynamicLight& light, uint32_t bit, float reach, const BspLeaf& leaf) {
+void MarkLitSurfacesOfLeaf(const DynamicLight& light, uint32_t bit, const BspLeaf& leaf) {
+    const float reach = light.radius + ROUNDING_TEXELS;
     for (Surface* surface : leaf.surfaces) {
         if (surface->dynamic_visit == light_visit_counter)
             continue;
@@ -74,8 +78,19 @@ void MarkLitSurfacesOfLeaf(const DynamicLight& light, uint32_t bit, float reach,
     }
 }
 
+// Visits the leaves that touch the box and that the view may see; their mark is the one that the root has.
+template <class Visit>
+void ForEachVisibleLeaf(const BspCell& cell, int mark, Vec3 mins, Vec3 maxs, const Visit& visit) {
+    if (cell.visible_frame != mark || cell.contents == CONTENTS_SOLID || !BoxesOverlap(cell.mins, cell.maxs, mins, maxs))
+        return;
+    if (cell.IsLeaf())
+        return visit(cell.AsLeaf());
+    for (const BspCell* child : cell.AsNode().children)
+        ForEachVisibleLeaf(*child, mark, mins, maxs, visit);
+}
+
 // Only what both the light and the view can see is looked at, so the light does not pass through thick walls.
-void R_MarkLitSurfacesPVS(const DynamicLight& light, uint32_t bit, std::span<const BspLeaf* const> visible_leaves) {
+void R_MarkLitSurfacesPVS(const DynamicLight& light, uint32_t bit) {
     const Model& world = *cl.world_model;
     const BspLeaf& light_leaf = Mod_PointInLeaf(light.origin, world);
     if (!light_leaf.compressed_vis) {
@@ -84,14 +99,14 @@ void R_MarkLitSurfacesPVS(const DynamicLight& light, uint32_t bit, std::span<con
     }
 
     light_visit_counter++;
-    const float reach = 2 * light.radius;
+    const Vec3 reach = Splat(2 * light.radius);
     const ByteSpan seen_by_light = Mod_LeafVisibility(light_leaf, world);
-    for (const BspLeaf* leaf : visible_leaves) {
-        const auto number = static_cast<int>(leaf - world.brush.leaves.data());
-        if (leaf->contents != CONTENTS_SOLID && Mod_RowHasBit(seen_by_light, number - 1) &&
-            BoxesOverlap(leaf->mins, leaf->maxs, light.origin - Splat(reach), light.origin + Splat(reach)))
-            MarkLitSurfacesOfLeaf(light, bit, reach, *leaf);
-    }
+    const BspCell& root = *world.brush.root;
+    ForEachVisibleLeaf(root, root.visible_frame, light.origin - reach, light.origin + reach, [&](const BspLeaf& leaf) {
+        const auto number = static_cast<int>(&leaf - world.brush.leaves.data());
+        if (number > 0 && Mod_RowHasBit(seen_by_light, number - 1))
+            MarkLitSurfacesOfLeaf(light, bit, leaf);
+    });
 }
 
 using SampleColor = std::array<int, 3>;
@@ -176,10 +191,10 @@ void R_UpdateLightStyles() {
     }
 }
 
-void R_ApplyDynamicLights(std::span<const BspLeaf* const> visible_leaves) {
+void R_ApplyDynamicLights() {
     for (size_t index = 0; index < dynamic_lights.size(); index++) {
         if (dynamic_lights[index].IsAlive())
-            R_MarkLitSurfacesPVS(dynamic_lights[index], R_DynamicLightBit(index), visible_leaves);
+            R_MarkLitSurfacesPVS(dynamic_lights[index], R_DynamicLightBit(index));
     }
 }
 

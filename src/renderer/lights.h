@@ -18,8 +18,8 @@ constexpr uint32_t R_DynamicLightBit(size_t index) {
     return 1u << index % 32;
 }
 
-// Marks, for this frame, the surfaces of the given world leaves that a live light may reach.
-void R_ApplyDynamicLights(std::span<const BspLeaf* const> visible_leaves);
+// Marks, for this frame, the surfaces that a live light may reach. The visible leaves must have been marked.
+void R_ApplyDynamicLights();
 
 // The same for a submodel, as if it stood where the map has it.
 void R_ApplyDynamicLightsTo(const BrushData& submodel);

@@ -125,7 +125,7 @@ std::span<const Surface* const> R_DrawScene(ViewFlip flip) {
     R_LoadViewMatrices(flip);
     if (!in_mirror_pass)
         R_MarkVisibleLeaves();
-    R_ApplyDynamicLights(R_VisibleLeaves());
+    R_ApplyDynamicLights();
 
     const bool reflects = r_mirroralpha.value < 1 && !in_mirror_pass;
     const DeferredSurfaces deferred = R_DrawWorldModel(reflects ? Mirrors::LeftOpen : Mirrors::AsOrdinarySurfaces);

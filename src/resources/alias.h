@@ -72,6 +72,7 @@ struct AliasCorner {
 struct AliasCommand {
     bool is_fan = false;
     int first_corner = 0, corner_count = 0;
+    bool may_glow = false; // false when no skin has a fullbright texel under it
 
     bool operator==(const AliasCommand&) const = default;
 };

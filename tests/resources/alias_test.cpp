@@ -28,7 +28,7 @@ TEST_F(Alias, AnMdlLoadsFromBytesLaidOutByHand) {
     const auto stand = data.PoseVertices(0);
     EXPECT_THAT((Bytes{stand[0].normal, stand[1].normal, stand[2].normal, stand[3].normal}), ElementsAre(5, 161, 0, 0));
 
-    EXPECT_THAT(data.commands.span(), ElementsAre(AliasCommand{true, 0, 4}));
+    EXPECT_THAT(data.commands.span(), ElementsAre(AliasCommand{true, 0, 4, true}));
     EXPECT_THAT(data.corners.span(), ElementsAre(AliasCorner{0.125f, 0.5f, 0}, AliasCorner{0.875f, 0.5f, 1},
                                                  AliasCorner{0.625f, 0.5f, 2}, AliasCorner{0.875f, 0.5f, 3}));
 }
@@ -107,7 +107,7 @@ TEST_F(Alias, AnMd2LoadsFromBytesLaidOutByHand) {
     EXPECT_EQ(data.frames[1].name.view(), "b");
     EXPECT_EQ(data.poses[1].Unpack(data.PoseVertices(1)[0]).x, 12.5f);
     EXPECT_EQ(data.PoseVertices(0)[3].normal, 0);
-    EXPECT_THAT(data.commands.span(), ElementsAre(AliasCommand{true, 0, 4}));
+    EXPECT_THAT(data.commands.span(), ElementsAre(AliasCommand{true, 0, 4, true}));
     EXPECT_EQ(data.corners[3], (AliasCorner{0.75f, 1, 3}));
 }
 

@@ -12,6 +12,7 @@
 #include "renderer/scene.h"
 #include "resources/model.h"
 #include "world/client_state.h"
+#include "world/scene.h"
 
 #include <GL/gl.h>
 
@@ -24,7 +25,6 @@ using SurfaceList = std::vector<const Surface*>;
 struct LeafMarks {
     const BspLeaf* view_leaf_previous = nullptr; // null when they must be made again
     int vis_frame_number = 0;
-    std::vector<const BspLeaf*> leaves;
 };
 
 struct WorldChains {
@@ -118,15 +118,24 @@ bool IsOutsideView(const ClientEntity& entity) {
     return R_BoxOutsideFrustum(entity.origin - Splat(model.radius), entity.origin + Splat(model.radius));
 }
 
-void CollectFacingSurfaces(const ClientEntity& entity) {
+template <class Visit>
+void ForEachFacingSurface(const ClientEntity& entity, const Visit& visit) {
     const Vec3 entity_view_origin = Math_IntoFrame(Math_AnglesToVectors(entity.angles), view_origin - entity.origin);
-    entity_surfaces.clear();
     for (Surface& surface : entity.model->brush.own_surfaces) {
         const float height = surface.plane->DistanceTo(entity_view_origin);
-        if ((surface.flags & SURFACE_BACK ? -height : height) > FACING_EPSILON) {
-            entity_surfaces.push_back(&surface);
-            Light(surface);
-        }
+        if ((surface.flags & SURFACE_BACK ? -height : height) > FACING_EPSILON)
+            visit(surface);
+    }
+}
+
+// Done ahead of all drawing: a lightmap that changes while it is in use makes the driver finish its work first.
+void LightBrushEntities() {
+    for (const ClientEntity* entity : visible_entities.All()) {
+        if (!entity->model || entity->model->type != ModelType::Brush || IsOutsideView(*entity))
+            continue;
+        if (entity->model->brush.IsSubmodel())
+            R_ApplyDynamicLightsTo(entity->model->brush);
+        ForEachFacingSurface(*entity, Light);
     }
 }
 
@@ -134,7 +143,6 @@ void CollectFacingSurfaces(const ClientEntity& entity) {
 
 void R_ForgetVisibleLeaves() {
     marks.view_leaf_previous = nullptr;
-    marks.leaves.clear();
 }
 
 void R_MarkVisibleLeaves() {
@@ -142,7 +150,6 @@ void R_MarkVisibleLeaves() {
         return;
     marks.view_leaf_previous = r_novis.IsOn() ? nullptr : view_leaf;
     marks.vis_frame_number++;
-    marks.leaves.clear();
 
     const BrushData& world = cl.world_model->brush;
     const ByteSpan row = Mod_LeafVisibility(*view_leaf, *cl.world_model);
@@ -150,20 +157,16 @@ void R_MarkVisibleLeaves() {
         if (!r_novis.IsOn() && !Mod_RowHasBit(row, bit))
             continue;
         BspLeaf& leaf = world.leaves[static_cast<size_t>(bit) + 1];
-        marks.leaves.push_back(&leaf);
         for (BspCell* cell = &leaf; cell && cell->visible_frame != marks.vis_frame_number; cell = cell->parent)
             cell->visible_frame = marks.vis_frame_number;
     }
-}
-
-std::span<const BspLeaf* const> R_VisibleLeaves() {
-    return marks.leaves;
 }
 
 DeferredSurfaces R_DrawWorldModel(Mirrors mirrors) {
     chains.Clear();
     R_WalkWorldNode(*cl.world_model->brush.root, mirrors);
     if (!gl_wireonly.IsOn()) {
+        LightBrushEntities();
         R_UploadLightmaps();
         R_DrawWorldSurfaces(chains.ordinary);
     }
@@ -178,14 +181,11 @@ DeferredSurfaces R_DrawWorldModel(Mirrors mirrors) {
 void R_DrawBrushEntity(const ClientEntity& entity) {
     if (IsOutsideView(entity))
         return;
-    if (entity.model->brush.IsSubmodel())
-        R_ApplyDynamicLightsTo(entity.model->brush);
-    CollectFacingSurfaces(entity);
+    entity_surfaces.clear();
+    ForEachFacingSurface(entity, [](const Surface& surface) { entity_surfaces.push_back(&surface); });
 
     const EntityMatrix matrix(entity);
-    if (!gl_wireonly.IsOn()) {
-        R_UploadLightmaps();
+    if (!gl_wireonly.IsOn())
         R_DrawEntitySurfaces(entity_surfaces, entity.frame, entity.alpha);
-    }
     DrawWires(entity_surfaces);
 }

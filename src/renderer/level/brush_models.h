@@ -10,7 +10,6 @@ void R_ForgetVisibleLeaves();
 
 // Marks the leaves that view_leaf can see, and the nodes above them.
 void R_MarkVisibleLeaves();
-std::span<const BspLeaf* const> R_VisibleLeaves();
 
 // What the walk through the world leaves for later, each from near to far. Valid until the next walk.
 struct DeferredSurfaces {

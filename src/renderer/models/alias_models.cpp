@@ -110,15 +110,25 @@ void ShadeMesh(const Figure& figure, float alpha) {
     }
 }
 
+void DrawCommand(const AliasHeader& header, const AliasCommand& command, const DrawState& state) {
+    Batch_Begin(command.is_fan ? Primitive::TriangleFan : Primitive::TriangleStrip, state);
+    for (const AliasCorner& corner : header.Corners(command)) {
+        const auto vertex = static_cast<size_t>(corner.vertex);
+        Batch_Color(mesh_colors[vertex]);
+        Batch_Vertex(mesh_positions[vertex], corner.s, corner.t);
+    }
+    Batch_End();
+}
+
 void DrawMesh(const AliasHeader& header, const DrawState& state) {
+    for (const AliasCommand& command : header.commands)
+        DrawCommand(header, command, state);
+}
+
+void DrawFullbrightMask(const AliasHeader& header, int mask) {
     for (const AliasCommand& command : header.commands) {
-        Batch_Begin(command.is_fan ? Primitive::TriangleFan : Primitive::TriangleStrip, state);
-        for (const AliasCorner& corner : header.Corners(command)) {
-            const auto vertex = static_cast<size_t>(corner.vertex);
-            Batch_Color(mesh_colors[vertex]);
-            Batch_Vertex(mesh_positions[vertex], corner.s, corner.t);
-        }
-        Batch_End();
+        if (command.may_glow)
+            DrawCommand(header, command, {.texture = mask});
     }
 }
 
@@ -166,7 +176,7 @@ void GL_DrawAliasBlendedFrame(const Figure& figure) {
     DrawMesh(figure.header,
              {.texture = player_skin != 0 ? player_skin : skin.textures[SkinSlot()], .env = TexEnv::Modulate});
     if (const int mask = skin.fullbright_textures[SkinSlot()]; mask != 0 && gl_fbr.IsOn())
-        DrawMesh(figure.header, {.texture = mask});
+        DrawFullbrightMask(figure.header, mask);
 }
 
 void R_DrawMd2FrameLerp(const Figure& figure) {

@@ -1,5 +1,6 @@
 // The MDL loader: skins, triangles and frames.
 #include "resources/loaders/alias_mesh.h"
+#include "resources/loaders/glow_grid.h"
 
 #include "core/console.h"
 #include "core/files/paths.h"
@@ -35,6 +36,8 @@ public:
         MScript_FindByName(model.name, model);
 
         mesh.list = Mod_BuildAliasCommands(triangles, points, mesh.skin_width, mesh.skin_height);
+        for (AliasCommand& command : mesh.list.commands)
+            command.may_glow = glow_grid.Touches(std::span(mesh.list.corners).subspan(command.first_corner, command.corner_count));
         const int corners = static_cast<int>(mesh.list.corners.size());
         const int words = static_cast<int>(mesh.list.commands.size()) + 2 * corners + 1;
         Con_DevWrite("%3i tri %3i vert %3i cmd\n", mesh.triangle_count, corners, words);
@@ -82,10 +85,11 @@ private:
         return texels;
     }
 
-    void UploadSkinPicture(AliasSkin& skin, size_t slot, const std::string& identifier, ByteSpan texels) const {
+    void UploadSkinPicture(AliasSkin& skin, size_t slot, const std::string& identifier, ByteSpan texels) {
         const PixelView pixels{mesh.skin_width, mesh.skin_height, texels};
         skin.textures[slot] = GL_LoadTexture(identifier, pixels, {.mipmap = true});
         skin.fullbright_textures[slot] = GL_LoadFullbrightMask(identifier, pixels);
+        glow_grid.Add(pixels);
     }
 
     // These two return the number of pictures.
@@ -193,6 +197,7 @@ private:
     Model& model;
     ByteReader reader;
     AliasMesh mesh;
+    GlowGrid glow_grid;
     AliasPose placement;
     int skin_count = 0;
     Vec3 box_mins = Splat(UINT8_MAX), box_maxs; // in packed units
