@@ -16,10 +16,13 @@ constexpr GLenum GL_BLEND_FACTORS[] = {
 
 constexpr GLint GL_TEXTURE_ENVS[] = {GL_REPLACE, GL_MODULATE, GL_DECAL};
 
+constexpr GLenum LIGHTMAP_UNIT = GL_TEXTURE1, PATTERN_UNIT = GL_TEXTURE2;
+
 struct Vertex {
     float x, y, z;
     float s, t;
     float light_s, light_t;
+    float pattern_s, pattern_t;
     Color color;
 };
 
@@ -32,6 +35,7 @@ struct Batch {
     // The primitive being built.
     Primitive primitive = Primitive::Triangles;
     GLuint first = 0;
+    float pattern_s = 0, pattern_t = 0;
     Color color;
 };
 
@@ -44,11 +48,15 @@ void Enable(GLenum capability, bool on) {
     on ? glEnable(capability) : glDisable(capability);
 }
 
-void ApplyLightmap(int lightmap) {
-    glActiveTexture(GL_TEXTURE1);
-    Enable(GL_TEXTURE_2D, lightmap != 0);
-    glBindTexture(GL_TEXTURE_2D, lightmap);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+// A new unit modulates; that of the pattern is made to double as well.
+void BindToUnit(GLenum unit, int texture) {
+    glActiveTexture(unit);
+    Enable(GL_TEXTURE_2D, texture != 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (unit == PATTERN_UNIT) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 2);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -60,9 +68,11 @@ void Apply(const DrawState& state) {
     }
     if (changed(&DrawState::env))
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_TEXTURE_ENVS[static_cast<int>(state.env)]);
-    // The second unit is left alone until a lightmap asks for it: it may not exist.
+    // The further units are left alone until they are asked for: they may not exist.
     if (state.lightmap != (applied ? applied->lightmap : 0))
-        ApplyLightmap(state.lightmap);
+        BindToUnit(LIGHTMAP_UNIT, state.lightmap);
+    if (state.pattern != (applied ? applied->pattern : 0))
+        BindToUnit(PATTERN_UNIT, state.pattern);
     if (changed(&DrawState::blend)) {
         Enable(GL_BLEND, state.blend != BLEND_OFF);
         glBlendFunc(GL_BLEND_FACTORS[static_cast<int>(state.blend.source)],
@@ -83,8 +93,8 @@ void Apply(const DrawState& state) {
     applied = state;
 }
 
-void PointAtLightCoordinates(const float* coordinates) {
-    glClientActiveTexture(GL_TEXTURE1);
+void PointAtCoordinates(GLenum unit, const float* coordinates) {
+    glClientActiveTexture(unit);
     if (coordinates) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), coordinates);
@@ -107,10 +117,14 @@ void Draw() {
     if (!batch.state.depth_write)
         glDepthMask(GL_FALSE);
     if (batch.state.lightmap)
-        PointAtLightCoordinates(&first.light_s);
+        PointAtCoordinates(LIGHTMAP_UNIT, &first.light_s);
+    if (batch.state.pattern)
+        PointAtCoordinates(PATTERN_UNIT, &first.pattern_s);
     glDrawElements(batch.mode, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, batch.indices.data());
+    if (batch.state.pattern)
+        PointAtCoordinates(PATTERN_UNIT, nullptr);
     if (batch.state.lightmap)
-        PointAtLightCoordinates(nullptr);
+        PointAtCoordinates(LIGHTMAP_UNIT, nullptr);
     if (!batch.state.depth_write)
         glDepthMask(GL_TRUE);
     draw_calls++;
@@ -147,8 +161,13 @@ void Batch_Color(Color color) {
     batch.color = color;
 }
 
+void Batch_PatternCoordinates(float s, float t) {
+    batch.pattern_s = s;
+    batch.pattern_t = t;
+}
+
 void Batch_Vertex(float x, float y, float z, float s, float t, float light_s, float light_t) {
-    batch.vertices.push_back({x, y, z, s, t, light_s, light_t, batch.color});
+    batch.vertices.push_back({x, y, z, s, t, light_s, light_t, batch.pattern_s, batch.pattern_t, batch.color});
 }
 
 void Batch_End() {
@@ -206,6 +225,15 @@ void Batch_EnableFog(bool on) {
 
 void Batch_EnableCulling(bool on) {
     culling_enabled = on;
+}
+
+bool Batch_HasPatternUnit() {
+    static const bool has_unit = [] {
+        GLint units = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+        return units > static_cast<GLint>(PATTERN_UNIT - GL_TEXTURE0);
+    }();
+    return has_unit;
 }
 
 int64_t Batch_DrawCallCount() {

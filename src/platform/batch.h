@@ -30,6 +30,7 @@ struct DrawState {
     int texture = 0; // 0 draws the plain colour
     TexEnv env = TexEnv::Replace;
     int lightmap = 0; // modulates on the second texture unit; only with multitexture
+    int pattern = 0;  // modulates and doubles on the third; only if Batch_HasPatternUnit
     Blend blend = BLEND_ALPHA;
     bool alpha_test = false; // discards alpha 0
     bool depth_test = true;
@@ -48,6 +49,7 @@ struct Color {
 // Starts a primitive; the colour returns to opaque white. Triangles, Quads and Lines may hold many of their kind.
 void Batch_Begin(Primitive primitive, const DrawState& state);
 void Batch_Color(Color color);
+void Batch_PatternCoordinates(float s, float t);
 void Batch_Vertex(float x, float y, float z, float s = 0, float t = 0, float light_s = 0, float light_t = 0);
 void Batch_End();
 
@@ -66,6 +68,8 @@ void Batch_BindForUpload(int texture);
 // Switches for a whole pass; each holds for the primitives begun after it.
 void Batch_EnableFog(bool on);
 void Batch_EnableCulling(bool on);
+
+bool Batch_HasPatternUnit();
 
 // Draw calls issued since the program started.
 int64_t Batch_DrawCallCount();

@@ -107,7 +107,7 @@ TEST_F(Alias, AnMd2LoadsFromBytesLaidOutByHand) {
     EXPECT_EQ(data.frames[1].name.view(), "b");
     EXPECT_EQ(data.poses[1].Unpack(data.PoseVertices(1)[0]).x, 12.5f);
     EXPECT_EQ(data.PoseVertices(0)[3].normal, 0);
-    EXPECT_THAT(data.commands.span(), ElementsAre(AliasCommand{true, 0, 4, true}));
+    EXPECT_THAT(data.commands.span(), ElementsAre(AliasCommand{true, 0, 4}));
     EXPECT_EQ(data.corners[3], (AliasCorner{0.75f, 1, 3}));
 }
 

@@ -21,13 +21,17 @@ constexpr double STILL_CAUSTICS_PHASE = 5;
 
 int detail_texture = 0, geodetail_texture = 0;
 
+float CausticsCoordinate(float along, float across, double phase) {
+    return (along + R_Turbulence(across * CAUSTICS_RATE + phase)) * CAUSTICS_SCALE;
+}
+
 void DrawCaustics(const Surface& surface, int texture, double phase) {
     if (texture == 0)
         return;
     const DrawState state{.texture = texture, .blend = BLEND_DOUBLE_MULTIPLY, .depth_write = false};
     R_DrawPolygons(surface, state, {}, [&](const PolyVertex& vertex) {
-        Batch_Vertex(vertex.position, (vertex.s + R_Turbulence(vertex.t * CAUSTICS_RATE + phase)) * CAUSTICS_SCALE,
-                     (vertex.t + R_Turbulence(vertex.s * CAUSTICS_RATE + phase)) * CAUSTICS_SCALE);
+        Batch_Vertex(vertex.position, CausticsCoordinate(vertex.s, vertex.t, phase),
+                     CausticsCoordinate(vertex.t, vertex.s, phase));
     });
 }
 
@@ -44,6 +48,21 @@ void R_DrawCausticsLayer(const Surface& surface) {
 
 void R_DrawGeoCausticsLayer(const Surface& surface) {
     DrawCaustics(surface, geodetail_texture, STILL_CAUSTICS_PHASE);
+}
+
+// Fog tints each pass by itself, and the moving pattern lies between the two.
+bool R_CanMergeGeoCaustics(const Surface& surface) {
+    return geodetail_texture != 0 && !gl_fogenable.IsOn() && !(surface.flags & SURFACE_UNDERWATER) &&
+           Batch_HasPatternUnit();
+}
+
+void R_DrawMergedWithGeoCaustics(const Surface& surface, DrawState state) {
+    state.pattern = geodetail_texture;
+    R_DrawPolygons(surface, state, {}, [](const PolyVertex& vertex) {
+        Batch_PatternCoordinates(CausticsCoordinate(vertex.s, vertex.t, STILL_CAUSTICS_PHASE),
+                                 CausticsCoordinate(vertex.t, vertex.s, STILL_CAUSTICS_PHASE));
+        Batch_Vertex(vertex.position, vertex.s, vertex.t, vertex.light_s, vertex.light_t);
+    });
 }
 
 void R_DrawDetailLayer(const Surface& surface) {

@@ -21,10 +21,14 @@ constexpr uint32_t LIGHT_PER_TEXEL_STEP = NORMAL_LIGHT_SCALE / 2;
 constexpr uint32_t BRIGHTEST_TEXEL = 255;
 constexpr float COLLINEAR_TOLERANCE = 0.001f;
 
+// The blocks lie side by side in square pages, so that most maps need only one texture for all their light.
+constexpr int BLOCKS_ACROSS_PAGE = 8, BLOCKS_PER_PAGE = BLOCKS_ACROSS_PAGE * BLOCKS_ACROSS_PAGE;
+constexpr int PAGE_SIDE = BLOCKS_ACROSS_PAGE * LIGHTMAP_BLOCK_SIZE;
+
 struct LightmapBlock {
     BlockPacker packer;
     TexelImage image{LIGHTMAP_BLOCK_SIZE, LIGHTMAP_BLOCK_SIZE};
-    int dirty_top = LIGHTMAP_BLOCK_SIZE, dirty_bottom = 0; // the rows that GL does not have yet
+    int dirty_top = 0, dirty_bottom = LIGHTMAP_BLOCK_SIZE; // the rows that GL does not have yet
 };
 
 std::vector<LightmapBlock> lightmap_atlas;
@@ -35,6 +39,15 @@ std::array<uint32_t, LIGHTMAP_BLOCK_SIZE * LIGHTMAP_BLOCK_SIZE * 3> block_lights
 
 bool HasLightmap(const Surface& surface) {
     return !(surface.flags & (SURFACE_SKY | SURFACE_TURBULENT));
+}
+
+int PageTextureOf(int block) {
+    return lightmap_texture_base + block / BLOCKS_PER_PAGE;
+}
+
+BlockPacker::Place CornerOf(int block) {
+    return {block % BLOCKS_ACROSS_PAGE * LIGHTMAP_BLOCK_SIZE,
+            block % BLOCKS_PER_PAGE / BLOCKS_ACROSS_PAGE * LIGHTMAP_BLOCK_SIZE};
 }
 
 LightmapBlock& BlockOf(const Surface& surface) {
@@ -160,13 +173,14 @@ PolyVertex VertexOf(const Surface& surface, Vec3 corner) {
     const float s = texinfo.axes[0].At(corner), t = texinfo.axes[1].At(corner);
 
     // A sample belongs to the middle of its texel.
-    const auto in_block = [](float along, int first_texel, int first_sample) {
+    const auto in_page = [](float along, int first_texel, int first_sample) {
         const float sample = (along - static_cast<float>(first_texel)) / LIGHT_SAMPLE_SPACING;
-        return (sample + static_cast<float>(first_sample) + 0.5f) / LIGHTMAP_BLOCK_SIZE;
+        return (sample + static_cast<float>(first_sample) + 0.5f) / PAGE_SIDE;
     };
+    const BlockPacker::Place block = CornerOf(surface.lightmap_block);
     return {corner, s / static_cast<float>(texinfo.texture->width), t / static_cast<float>(texinfo.texture->height),
-            in_block(s, surface.texture_mins[0], surface.light_s),
-            in_block(t, surface.texture_mins[1], surface.light_t)};
+            in_page(s, surface.texture_mins[0], block.s + surface.light_s),
+            in_page(t, surface.texture_mins[1], block.t + surface.light_t)};
 }
 
 bool IsOnTheWay(Vec3 from, Vec3 point, Vec3 to) {
@@ -238,7 +252,7 @@ std::optional<BlockPacker::Place> BlockPacker::Take(int width, int height) {
 
 void R_PrepareMapLightmaps() {
     if (lightmap_texture_base == 0)
-        lightmap_texture_base = GL_ReserveTextures(MAX_LIGHTMAP_BLOCKS);
+        lightmap_texture_base = GL_ReserveTextures(MAX_LIGHTMAP_BLOCKS / BLOCKS_PER_PAGE);
     lightmap_atlas.clear();
     render_frame_number++; // no surface counts as lit in this frame
 
@@ -249,9 +263,10 @@ void R_PrepareMapLightmaps() {
             PrepareSurfaces(model->brush.surfaces);
     }
 
-    int texture = lightmap_texture_base;
-    for (const LightmapBlock& block : lightmap_atlas)
-        GL_SendLinearRGBA(texture++, block.image, true);
+    const TexelImage blank_page(PAGE_SIDE, PAGE_SIDE);
+    for (int block = 0; block < std::ssize(lightmap_atlas); block += BLOCKS_PER_PAGE)
+        GL_SendLinearRGBA(PageTextureOf(block), blank_page, true);
+    R_UploadLightmaps();
 }
 
 void R_RefreshSurfaceLightmap(Surface& surface) {
@@ -268,20 +283,20 @@ void R_RefreshSurfaceLightmap(Surface& surface) {
 }
 
 void R_UploadLightmaps() {
-    int texture = lightmap_texture_base;
-    for (LightmapBlock& block : lightmap_atlas) {
-        if (block.dirty_top < block.dirty_bottom) {
-            Batch_BindForUpload(texture);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, block.dirty_top, LIGHTMAP_BLOCK_SIZE,
-                            block.dirty_bottom - block.dirty_top, GL_RGBA, GL_UNSIGNED_BYTE,
-                            block.image.Row(block.dirty_top).data());
-            block.dirty_top = LIGHTMAP_BLOCK_SIZE;
-            block.dirty_bottom = 0;
-        }
-        texture++;
+    for (int number = 0; number < std::ssize(lightmap_atlas); number++) {
+        LightmapBlock& block = lightmap_atlas[static_cast<size_t>(number)];
+        if (block.dirty_top >= block.dirty_bottom)
+            continue;
+        const BlockPacker::Place corner = CornerOf(number);
+        Batch_BindForUpload(PageTextureOf(number));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.s, corner.t + block.dirty_top, LIGHTMAP_BLOCK_SIZE,
+                        block.dirty_bottom - block.dirty_top, GL_RGBA, GL_UNSIGNED_BYTE,
+                        block.image.Row(block.dirty_top).data());
+        block.dirty_top = LIGHTMAP_BLOCK_SIZE;
+        block.dirty_bottom = 0;
     }
 }
 
 int R_LightmapTexture(const Surface& surface) {
-    return lightmap_texture_base + surface.lightmap_block;
+    return PageTextureOf(surface.lightmap_block);
 }

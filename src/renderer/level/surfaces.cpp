@@ -15,8 +15,6 @@
 #include "resources/rscript.h"
 #include "world/client_state.h"
 
-#include <tuple>
-
 namespace {
 
 constexpr double ANIMATION_STEPS_PER_SECOND = 10;
@@ -26,21 +24,36 @@ constexpr Blend BLEND_OVER_BY_COLOR{BlendFactor::SrcColor, BlendFactor::OneMinus
 struct TexturedSurface {
     const Surface* surface;
     const BrushTexture* texture; // the current frame
-    size_t order = 0;            // near ones still go first within a texture, to hide what lies behind them early
-
-    auto SortKey() const { return std::tuple(texture->texture, surface->lightmap_block, order); }
+    bool merges_geocaustics = false;
+    std::array<int, 4> sort_key{};
 };
 
 using SurfaceGroup = std::span<const TexturedSurface>;
 
-std::vector<TexturedSurface> opaque_queue;
+// These keep their memory from frame to frame.
+std::vector<TexturedSurface> opaque_queue, scripted_queue;
+
+// Near ones still go first within a texture, to hide what lies behind them early.
+void Enqueue(std::vector<TexturedSurface>& queue, TexturedSurface item) {
+    item.sort_key = {item.texture->texture, R_LightmapTexture(*item.surface), item.merges_geocaustics,
+                     static_cast<int>(queue.size())};
+    queue.push_back(item);
+}
+
+void SortByTextures(std::vector<TexturedSurface>& queue) {
+    std::sort(queue.begin(), queue.end(),
+              [](const TexturedSurface& a, const TexturedSurface& b) { return a.sort_key < b.sort_key; });
+}
 
 // `state` gives everything but the textures.
 void DrawLitTextures(SurfaceGroup group, DrawState state, Color color = {}) {
     for (const TexturedSurface& item : group) {
         state.texture = item.texture->texture;
         state.lightmap = gl_mtex_available ? R_LightmapTexture(*item.surface) : 0;
-        R_DrawPolygons(*item.surface, state, color);
+        if (item.merges_geocaustics)
+            R_DrawMergedWithGeoCaustics(*item.surface, state);
+        else
+            R_DrawPolygons(*item.surface, state, color);
     }
     if (gl_mtex_available)
         return;
@@ -59,6 +72,13 @@ void DrawLayer(SurfaceGroup group, void (*draw)(const Surface&), unsigned requir
     }
 }
 
+void DrawGeoCaustics(SurfaceGroup group) {
+    for (const TexturedSurface& item : group) {
+        if (!item.merges_geocaustics)
+            R_DrawGeoCausticsLayer(*item.surface);
+    }
+}
+
 void DrawFullbrights(SurfaceGroup group) {
     const Blend blend = gl_mtex_available ? BLEND_ALPHA : BLEND_OVER_BY_COLOR;
     for (const TexturedSurface& item : group) {
@@ -74,7 +94,7 @@ void DrawWithLayers(SurfaceGroup group, Blend blend) {
         if (gl_caustics.IsOn())
             DrawLayer(group, R_DrawCausticsLayer, SURFACE_UNDERWATER);
         if (gl_geocaustics.IsOn())
-            DrawLayer(group, R_DrawGeoCausticsLayer);
+            DrawGeoCaustics(group);
         DrawLayer(group, R_SpawnAutoGrass, SURFACE_GRASS);
         if (gl_detail.IsOn())
             DrawLayer(group, R_DrawDetailLayer);
@@ -83,9 +103,13 @@ void DrawWithLayers(SurfaceGroup group, Blend blend) {
         DrawFullbrights(group);
 }
 
+void EnqueueOpaque(TexturedSurface item) {
+    item.merges_geocaustics = gl_mtex_available && gl_geocaustics.IsOn() && R_CanMergeGeoCaustics(*item.surface);
+    Enqueue(opaque_queue, item);
+}
+
 void DrawOpaqueQueue() {
-    std::sort(opaque_queue.begin(), opaque_queue.end(),
-              [](const TexturedSurface& a, const TexturedSurface& b) { return a.SortKey() < b.SortKey(); });
+    SortByTextures(opaque_queue);
     DrawWithLayers(opaque_queue, BLEND_OFF);
     opaque_queue.clear();
 }
@@ -103,37 +127,54 @@ Vec3 StagePosition(const Rscript& stage, Vec3 point) {
     return point + Vec3{ripple(point.y), ripple(point.x), 0} * (ripple(point.z) * stage.turbvert);
 }
 
-void DrawScriptStage(const TexturedSurface& item, int script) {
+void DrawStageTexture(const TexturedSurface& item, int script) {
     const Rscript& stage = rscript_table[static_cast<size_t>(script)];
-    const Surface& surface = *item.surface;
     const int texture = !stage.map   ? item.texture->texture
                         : stage.anim ? RScript_CurrentAnimTexture(script)
                                      : stage.map_texture;
-    R_DrawPolygons(
-        surface, {.texture = texture, .lightmap = R_LightmapTexture(surface)}, {}, [&](const PolyVertex& vertex) {
-            Batch_Vertex(StagePosition(stage, vertex.position),
-                         StageCoordinate(stage, vertex.s, vertex.t, stage.scroll_s),
-                         StageCoordinate(stage, vertex.t, vertex.s, stage.scroll_t), vertex.light_s, vertex.light_t);
-        });
+    const DrawState state{.texture = texture, .lightmap = R_LightmapTexture(*item.surface)};
+    R_DrawPolygons(*item.surface, state, {}, [&](const PolyVertex& vertex) {
+        Batch_Vertex(StagePosition(stage, vertex.position), StageCoordinate(stage, vertex.s, vertex.t, stage.scroll_s),
+                     StageCoordinate(stage, vertex.t, vertex.s, stage.scroll_t), vertex.light_s, vertex.light_t);
+    });
+}
 
+void DrawScriptStage(SurfaceGroup group, int script) {
+    const Rscript& stage = rscript_table[static_cast<size_t>(script)];
+    for (const TexturedSurface& item : group)
+        DrawStageTexture(item, script);
     if (stage.envmap && gl_envmap.IsOn())
-        R_DrawEnvMapLayer(surface);
-    for (const Rscript::Grass& grass : stage.grass)
-        R_SpawnScriptGrass(surface, grass.model, grass.density);
+        DrawLayer(group, R_DrawEnvMapLayer);
     if (stage.water)
-        R_DrawCausticsLayer(surface);
-    R_DrawScriptDetailLayer(surface, stage.detail_texture, stage.detail_scale);
-    if (stage.smokefire)
-        R_SpawnSmokeFire(surface, stage.smokefire_height, stage.smokefire_rate);
+        DrawLayer(group, R_DrawCausticsLayer);
+    for (const TexturedSurface& item : group) {
+        R_DrawScriptDetailLayer(*item.surface, stage.detail_texture, stage.detail_scale);
+        for (const Rscript::Grass& grass : stage.grass)
+            R_SpawnScriptGrass(*item.surface, grass.model, grass.density);
+        if (stage.smokefire)
+            R_SpawnSmokeFire(*item.surface, stage.smokefire_height, stage.smokefire_rate);
+    }
 }
 
 bool IsScripted(const BrushTexture& texture) {
     return texture.script != 0 && gl_mtex_available;
 }
 
-void R_DrawScriptedPoly(const TexturedSurface& item) {
-    for (const int stage : rscript_table[static_cast<size_t>(item.texture->script)].stages)
-        DrawScriptStage(item, stage);
+// The surfaces share one texture.
+void R_DrawScriptedPoly(SurfaceGroup group) {
+    for (const int stage : rscript_table[static_cast<size_t>(group.front().texture->script)].stages)
+        DrawScriptStage(group, stage);
+}
+
+void DrawScriptedQueue() {
+    SortByTextures(scripted_queue);
+    for (auto first = scripted_queue.begin(); first != scripted_queue.end();) {
+        const auto end = std::find_if(first, scripted_queue.end(),
+                                      [&](const TexturedSurface& item) { return item.texture != first->texture; });
+        R_DrawScriptedPoly({first, end});
+        first = end;
+    }
+    scripted_queue.clear();
 }
 
 void R_DrawTranslucentPoly(const TexturedSurface& item, float alpha) {
@@ -142,7 +183,7 @@ void R_DrawTranslucentPoly(const TexturedSurface& item, float alpha) {
 }
 
 TexturedSurface Textured(const Surface& surface, int entity_frame) {
-    return {&surface, &R_TextureAnimation(*surface.texinfo->texture, entity_frame), opaque_queue.size()};
+    return {&surface, &R_TextureAnimation(*surface.texinfo->texture, entity_frame)};
 }
 
 } // namespace
@@ -169,12 +210,13 @@ void R_DrawWorldSurfaces(std::span<const Surface* const> surfaces) {
     for (const Surface* surface : surfaces) {
         const TexturedSurface item = Textured(*surface, 0);
         if (IsScripted(*item.texture))
-            R_DrawScriptedPoly(item);
+            Enqueue(scripted_queue, item);
         else if (item.texture->has_alpha)
             DrawWithLayers({&item, 1}, BLEND_ALPHA);
         else
-            opaque_queue.push_back(item);
+            EnqueueOpaque(item);
     }
+    DrawScriptedQueue();
     DrawOpaqueQueue();
 }
 
@@ -186,9 +228,9 @@ void R_DrawEntitySurfaces(std::span<const Surface* const> surfaces, int entity_f
             R_DrawTranslucentPoly(item, alpha);
         } else if (IsScripted(*item.texture)) {
             DrawOpaqueQueue();
-            R_DrawScriptedPoly(item);
+            R_DrawScriptedPoly({&item, 1});
         } else {
-            opaque_queue.push_back(item);
+            EnqueueOpaque(item);
         }
     }
     DrawOpaqueQueue();
