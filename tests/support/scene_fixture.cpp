@@ -17,6 +17,14 @@
 
 #include <GL/gl.h>
 
+// Null without the sanitizers. A call takes the place of the check at exit.
+extern "C" [[gnu::weak]] void __lsan_do_leak_check();
+
+// One block of this library's is lost when SDL starts.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus";
+}
+
 namespace {
 
 constexpr int RAMP_LENGTH = 16;
@@ -77,8 +85,12 @@ SceneFixture::SceneFixture(Window window, std::vector<std::string> args)
 }
 
 SceneFixture::~SceneFixture() {
-    if (display)
-        VID_Release();
+    if (!display)
+        return;
+    // Closing the window unloads the GL driver, and what that still holds would then count as leaked.
+    if (__lsan_do_leak_check)
+        __lsan_do_leak_check();
+    VID_Release();
 }
 
 formats::Map SceneFixture::Room() {
