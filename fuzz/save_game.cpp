@@ -42,12 +42,12 @@ void Fuzz_One(ByteSpan input) {
     server->AddFile("input.sav", input);
     server->Run("load input");
 
-    // A sound file can still describe entities that no level may have, such as a player that moves like a door.
+    // A file can still lead the game logic astray, as with a thought that is due and has no function.
     try {
         if (sv_state.active) {
             server->Join();
             server->Tick(2);
         }
-    } catch (const EngineError&) {
+    } catch (const HostError&) {
     }
 }

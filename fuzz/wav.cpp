@@ -22,7 +22,7 @@ std::vector<Bytes> Fuzz_Seeds() {
 void Fuzz_One(ByteSpan input) {
     sound->AddFile("sound/fuzz.wav", input);
     sound->AddFile("cd/track01.wav", input);
-    Cache_Flush();
+    Cache_FlushCommand();
     S_LocalSound("fuzz.wav");
     CdDrive_Play(1);
     sound->Listen(300);

@@ -72,10 +72,7 @@ private:
     int64_t position = 0;
 };
 
-// Packet headers are big-endian; these turn a little-endian reading or writing into one.
-constexpr uint16_t Com_SwapShort(uint16_t value) {
-    return static_cast<uint16_t>(value << 8 | value >> 8);
-}
+// Packet headers are big-endian; this turns a little-endian reading or writing into one.
 constexpr uint32_t Com_SwapLong(uint32_t value) {
     return __builtin_bswap32(value);
 }

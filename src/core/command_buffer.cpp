@@ -18,13 +18,13 @@ constexpr size_t MAX_LINE_LENGTH = 1023;
 constexpr int MAX_LINES_AT_ONCE = 200'000;
 
 // Lines that have run stay at the front until text is added, so that taking one moves nothing.
-std::string buffer;
+std::string cbuf_pending_text;
 size_t consumed = 0;
 bool cbuf_wait_flag = false;
 
 bool MakeRoomFor(std::string_view text) {
-    buffer.erase(0, std::exchange(consumed, 0));
-    if (buffer.size() + text.size() < BUFFER_SIZE)
+    cbuf_pending_text.erase(0, std::exchange(consumed, 0));
+    if (cbuf_pending_text.size() + text.size() < BUFFER_SIZE)
         return true;
     Con_Write("Cbuf_AddText: overflow\n");
     return false;
@@ -33,28 +33,28 @@ bool MakeRoomFor(std::string_view text) {
 // Up to a ';' or a newline outside quotation marks.
 void TakeLine(std::string& line) {
     size_t end = consumed;
-    for (bool quoted = false; end < buffer.size(); end++) {
-        char& c = buffer[end];
+    for (bool quoted = false; end < cbuf_pending_text.size(); end++) {
+        char& c = cbuf_pending_text[end];
         quoted ^= c == '"';
         if (!quoted && (c == ';' || c == '\n'))
             break;
         if (c == '\n')
             c = ' ';
     }
-    line.assign(buffer, consumed, std::min(end - consumed, MAX_LINE_LENGTH));
-    consumed = std::min(end + 1, buffer.size());
+    line.assign(cbuf_pending_text, consumed, std::min(end - consumed, MAX_LINE_LENGTH));
+    consumed = std::min(end + 1, cbuf_pending_text.size());
 }
 
 } // namespace
 
 void Cbuf_AddText(std::string_view text) {
     if (MakeRoomFor(text))
-        buffer += text;
+        cbuf_pending_text += text;
 }
 
 void Cbuf_PrependText(std::string_view text) {
     if (MakeRoomFor(text))
-        buffer.insert(0, text);
+        cbuf_pending_text.insert(0, text);
 }
 
 bool Cbuf_PrependFile(std::string_view name) {
@@ -71,10 +71,10 @@ bool Cbuf_PrependFile(std::string_view name) {
 
 void Cbuf_RunLines() {
     std::string line;
-    for (int count = 0; consumed < buffer.size(); count++) {
+    for (int count = 0; consumed < cbuf_pending_text.size(); count++) {
         if (count == MAX_LINES_AT_ONCE) {
             Con_Write("Cbuf_RunLines: runaway loop\n");
-            consumed = buffer.size();
+            consumed = cbuf_pending_text.size();
             return;
         }
         TakeLine(line);

@@ -9,8 +9,6 @@
 #include "core/text.h"
 #include "platform/terminal.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr size_t MAX_PRINT_LENGTH = 16383;
@@ -85,9 +83,8 @@ void Print(std::string_view text) {
 
 // Allocates nothing: a crowded server prints in every tick.
 [[gnu::format(printf, 1, 0)]] void PrintFormatted(const char* format, va_list arguments) {
-    std::array<char, MAX_PRINT_LENGTH + 1> text;
-    const int length = std::vsnprintf(text.data(), text.size(), format, arguments);
-    Print({text.data(), std::min<size_t>(std::max(length, 0), MAX_PRINT_LENGTH)});
+    std::array<char, MAX_PRINT_LENGTH + 1> buffer;
+    Print(Com_FormatInto(buffer, format, arguments));
 }
 
 void Con_ClearCommand() {

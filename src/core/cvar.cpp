@@ -38,11 +38,19 @@ bool Cvar_IsValidInfo(std::string_view text) {
     return false;
 }
 
-void Create(std::string_view name, std::string_view text, unsigned flags) {
+// The text and the flags are for a new cvar. Null when it would be a server's and the text is not fit for one.
+cvar* Cvar_FindOrCreate(std::string_view name, std::string_view text, unsigned flags) {
+    if (cvar* record = Cvar_Lookup(name))
+        return record;
     if ((flags & CVAR_SERVER) && !Cvar_IsValidInfo(text))
-        return;
-    void* memory = Z_Malloc(sizeof(cvar));
-    Link(*new (memory) cvar{Z_CopyString(name), Z_CopyString(text), flags, static_cast<float>(Com_DecimalReal(text))});
+        return nullptr;
+    auto* record = new (Z_Malloc(sizeof(cvar))) cvar{Z_CopyString(name), Z_CopyString(text), flags};
+    Link(*record);
+    return record;
+}
+
+std::vector<const cvar*> NewestFirst() {
+    return {cvar_list.rbegin(), cvar_list.rend()};
 }
 
 } // namespace
@@ -98,19 +106,16 @@ void Cvar_SetNumber(std::string_view name, float number) {
 }
 
 void Cvar_Assign(std::string_view name, std::string_view text, unsigned flags) {
-    cvar* record = Cvar_Lookup(name);
-    if (!record)
-        return Create(name, text, flags);
-    record->flags |= flags;
-    AssignText(*record, text);
+    if (cvar* record = Cvar_FindOrCreate(name, text, flags)) {
+        record->flags |= flags;
+        AssignText(*record, text);
+    }
 }
 
 void Cvar_SetOrCreate(std::string_view name, std::string_view text) {
-    cvar* record = Cvar_Lookup(name);
-    if (!record)
-        Create(name, text, CVAR_USER);
-    else if (!(record->flags & (CVAR_ARCHIVE | CVAR_SERVER)) || Cvar_IsValidInfo(text))
-        AssignText(*record, text);
+    cvar& record = *Cvar_FindOrCreate(name, text, CVAR_USER);
+    if (!(record.flags & (CVAR_ARCHIVE | CVAR_SERVER)) || Cvar_IsValidInfo(text))
+        AssignText(record, text);
 }
 
 bool Cvar_HandleCommand() {
@@ -134,24 +139,22 @@ std::vector<std::string_view> Cvar_Matches(std::string_view prefix) {
 
 std::string Cvar_SaveArchived() {
     std::string lines;
-    for (std::string_view name : Cvar_Matches("")) {
-        const cvar& record = *Cvar_Lookup(name);
-        const std::string line = Com_AsOneWord(name) + " \"" + Com_Quotable(record.text) + "\"\n";
+    for (const cvar* record : NewestFirst()) {
+        const std::string line = Com_AsOneWord(record->name) + " \"" + Com_Quotable(record->text) + "\"\n";
         // A script can give a cvar a command's name, and its line would then run that command.
-        if ((record.flags & CVAR_ARCHIVE) && !Cmd_RunsAsCommand(name))
+        if ((record->flags & CVAR_ARCHIVE) && !Cmd_RunsAsCommand(record->name))
             lines += line;
-        if (record.flags & CVAR_USER)
+        if (record->flags & CVAR_USER)
             lines += "set " + line;
     }
     return lines;
 }
 
 void Cvar_ListCommand() {
-    for (std::string_view name : Cvar_Matches("")) {
-        const cvar& record = *Cvar_Lookup(name);
-        const auto mark = [&](CvarFlag flag, char letter) { return record.flags & flag ? letter : ' '; };
+    for (const cvar* record : NewestFirst()) {
+        const auto mark = [&](CvarFlag flag, char letter) { return record->flags & flag ? letter : ' '; };
         Con_Write("%c%c%c %s \"%s\"\n", mark(CVAR_ARCHIVE, '*'), mark(CVAR_SERVER, 'S'), mark(CVAR_USER, 'U'),
-                  record.name, record.text);
+                  record->name, record->text);
     }
     Con_Write("%zu cvars\n", cvar_list.size());
 }

@@ -15,12 +15,6 @@ Axes Math_AnglesToVectors(Vec3 angles) {
     };
 }
 
-Axes Math_BasisFromForward(Vec3 forward) {
-    const Vec3 other{forward.z, -forward.x, forward.y};
-    const Vec3 right = Normalized(other - forward * Dot(other, forward));
-    return {forward, right, Cross(right, forward)};
-}
-
 float Math_Normalize(Vec3& vector) {
     const float length = Length(vector);
     vector = Normalized(vector);

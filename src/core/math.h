@@ -13,9 +13,6 @@ struct Axes {
 
 Axes Math_AnglesToVectors(Vec3 angles);
 
-// Any right and up that complete a unit vector to a frame.
-Axes Math_BasisFromForward(Vec3 forward);
-
 // A point in the frame of a turned model, whose y axis points left.
 inline Vec3 Math_IntoFrame(const Axes& axes, Vec3 point) {
     return {Dot(point, axes.forward), -Dot(point, axes.right), Dot(point, axes.up)};

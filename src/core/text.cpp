@@ -67,13 +67,12 @@ std::string Com_Format(const char* format, ...) {
     return text;
 }
 
-std::string Com_FormatList(const char* format, va_list arguments, size_t max_length) {
-    va_list measuring;
-    va_copy(measuring, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
+std::string Com_FormatList(const char* format, va_list arguments) {
+    std::array<char, MAX_FORMATTED_LENGTH + 1> buffer;
+    return std::string(Com_FormatInto(buffer, format, arguments));
+}
 
-    std::string text(std::min(static_cast<size_t>(std::max(length, 0)), max_length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-    return text;
+std::string_view Com_FormatInto(std::span<char> buffer, const char* format, va_list arguments) {
+    const int length = std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+    return {buffer.data(), std::min<size_t>(std::max(length, 0), buffer.size() - 1)};
 }

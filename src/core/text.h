@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,8 +46,10 @@ constexpr size_t MAX_FORMATTED_LENGTH = 1023;
 
 // The result is cut to MAX_FORMATTED_LENGTH characters.
 [[gnu::format(printf, 1, 2)]] std::string Com_Format(const char* format, ...);
-[[gnu::format(printf, 1, 0)]] std::string Com_FormatList(const char* format, va_list arguments,
-                                                         size_t max_length = MAX_FORMATTED_LENGTH);
+[[gnu::format(printf, 1, 0)]] std::string Com_FormatList(const char* format, va_list arguments);
+
+// Allocates nothing: the result lies in `buffer`, cut to leave room for a NUL.
+[[gnu::format(printf, 2, 0)]] std::string_view Com_FormatInto(std::span<char> buffer, const char* format, va_list arguments);
 
 // A text of at most MaxLength characters inside its record; a longer one is cut. It can live on the hunk.
 template <size_t MaxLength>

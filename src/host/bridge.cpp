@@ -11,14 +11,16 @@
 
 namespace {
 
-// The first word of the shared block. Its arguments follow; the reply replaces both.
-enum class Request { TypeText = 2, ReadScreen = 3, GetLineCount = 4, SetLineCount = 5 };
-
 constexpr size_t WORD_SIZE = 4;
 constexpr size_t MIN_BLOCK_SIZE = 3 * WORD_SIZE;
 
 int DescriptorAfter(std::string_view name) {
     return Com_ParseInt(COM_ArgAfter(name).value_or(""));
+}
+
+bool ConBridge_TypeText(ByteReader& arguments, sizebuf&) {
+    Terminal_Type(arguments.Name(arguments.Remaining()));
+    return true;
 }
 
 bool ConBridge_ReadScreen(ByteReader& arguments, sizebuf& reply) {
@@ -29,15 +31,31 @@ bool ConBridge_ReadScreen(ByteReader& arguments, sizebuf& reply) {
     return text.has_value();
 }
 
+bool ConBridge_GetLineCount(ByteReader&, sizebuf& reply) {
+    SZ_PutLong(reply, Terminal_LineCount());
+    return true;
+}
+
+bool ConBridge_SetLineCount(ByteReader& arguments, sizebuf&) {
+    return Terminal_SetLineCount(arguments.I32());
+}
+
+struct Request {
+    int number;
+    bool (*serve)(ByteReader& arguments, sizebuf& reply);
+};
+
+constexpr Request REQUESTS[] = {
+    {2, ConBridge_TypeText}, {3, ConBridge_ReadScreen}, {4, ConBridge_GetLineCount}, {5, ConBridge_SetLineCount}};
+
+// The block holds a request's number and then its arguments; whether it succeeded and the reply take their places.
 void Serve(std::span<uint8_t> block) {
     ByteReader arguments(block);
-    sizebuf result{block.first(WORD_SIZE)}, reply{block.subspan(WORD_SIZE)};
-    switch (static_cast<Request>(arguments.I32())) {
-    case Request::TypeText: Terminal_Type(arguments.Name(arguments.Remaining())); return SZ_PutLong(result, true);
-    case Request::ReadScreen: return SZ_PutLong(result, ConBridge_ReadScreen(arguments, reply));
-    case Request::GetLineCount: SZ_PutLong(reply, Terminal_LineCount()); return SZ_PutLong(result, true);
-    case Request::SetLineCount: return SZ_PutLong(result, Terminal_SetLineCount(arguments.I32()));
-    }
+    sizebuf success{block.first(WORD_SIZE)}, reply{block.subspan(WORD_SIZE)};
+    const int number = arguments.I32();
+    for (const Request& request : REQUESTS)
+        if (request.number == number)
+            SZ_PutLong(success, request.serve(arguments, reply));
 }
 
 void ConBridge_ServiceThread(int file, int parent_event, int child_event, int done_event) {
@@ -57,13 +75,13 @@ ConBridge::ConBridge() {
     const int parent_event = DescriptorAfter("-HPARENT"), child_event = DescriptorAfter("-HCHILD");
     if (file == 0 || parent_event == 0 || child_event == 0)
         return;
-    done_event = Sys_CreateEvent();
-    if (done_event < 0) {
+    conbridge_done_event = Sys_CreateEvent();
+    if (conbridge_done_event < 0) {
         Con_Write("Couldn't create heventDone\n");
         return;
     }
     try {
-        thread = std::thread(ConBridge_ServiceThread, file, parent_event, child_event, done_event);
+        thread = std::thread(ConBridge_ServiceThread, file, parent_event, child_event, conbridge_done_event);
     } catch (const std::system_error&) {
         Con_Write("Couldn't create ZHOST thread\n");
     }
@@ -71,9 +89,9 @@ ConBridge::ConBridge() {
 
 ConBridge::~ConBridge() {
     if (thread.joinable()) {
-        Sys_SignalEvent(done_event);
+        Sys_SignalEvent(conbridge_done_event);
         thread.join();
     }
-    if (done_event >= 0)
-        Sys_CloseEvent(done_event);
+    if (conbridge_done_event >= 0)
+        Sys_CloseEvent(conbridge_done_event);
 }

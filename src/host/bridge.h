@@ -14,6 +14,6 @@ public:
     ConBridge& operator=(const ConBridge&) = delete;
 
 private:
-    int done_event = -1;
+    int conbridge_done_event = -1;
     std::thread thread;
 };

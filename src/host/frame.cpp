@@ -35,6 +35,9 @@ constexpr int MAX_CONSOLE_LINES_A_FRAME = 100;
 
 double host_prev_real_seconds = 0;
 
+// The clock before drawing, after drawing, and at the end of a frame.
+double host_speeds_time1 = 0, host_speeds_time2 = 0, host_speeds_time3 = 0;
+
 // False when it is too early for another frame.
 bool Host_UpdateFrameTime(double elapsed) {
     host_real_seconds += elapsed;
@@ -53,7 +56,7 @@ bool Host_UpdateFrameTime(double elapsed) {
 
 void Host_QueueConsoleInput() {
     for (int count = 0; sys_dedicated_mode && count < MAX_CONSOLE_LINES_A_FRAME; count++) {
-        const std::optional<std::string> line = Terminal_ReadLine();
+        const std::optional<std::string> line = Sys_ReadConsoleLine();
         if (!line)
             return;
         // A quotation mark left open would swallow the lines after it.
@@ -62,13 +65,16 @@ void Host_QueueConsoleInput() {
     }
 }
 
-void PrintSpeeds(double before_graphics, double after_graphics) {
-    static double previous_end = 0;
-    const double end = Sys_Seconds();
-    const auto milliseconds = [](double from, double to) { return Com_TruncateToInt((to - from) * 1000); };
-    const int server = milliseconds(previous_end, before_graphics);
-    const int graphics = milliseconds(before_graphics, after_graphics), sound = milliseconds(after_graphics, end);
-    previous_end = end;
+int Milliseconds(double seconds) {
+    return Com_TruncateToInt(seconds * 1000);
+}
+
+// The server's share is all that happened since the previous frame ended.
+void PrintSpeeds() {
+    const int server = Milliseconds(host_speeds_time1 - host_speeds_time3);
+    host_speeds_time3 = Sys_Seconds();
+    const int graphics = Milliseconds(host_speeds_time2 - host_speeds_time1);
+    const int sound = Milliseconds(host_speeds_time3 - host_speeds_time2);
     if (host_speeds.IsOn())
         Con_Write("%3i tot %3i server %3i gfx %3i snd\n", server + graphics + sound, server, graphics, sound);
 }
@@ -92,9 +98,9 @@ void Host_RunFrameInner() {
     if (CL_IsConnected())
         CL_ReadFromServer();
 
-    const double before_graphics = Sys_Seconds();
+    host_speeds_time1 = Sys_Seconds();
     SCR_RefreshScreen();
-    const double after_graphics = Sys_Seconds();
+    host_speeds_time2 = Sys_Seconds();
     if (cl_persist.signon == SIGNON_COMPLETE) {
         S_UpdateListener(view_origin, view_right);
         CL_FadeDynamicLights();
@@ -103,7 +109,7 @@ void Host_RunFrameInner() {
     }
     CDAudio_FollowVolume();
 
-    PrintSpeeds(before_graphics, after_graphics);
+    PrintSpeeds();
     host_frame_number++;
 }
 
@@ -150,7 +156,7 @@ void ProfileFrame(double seconds) {
     if (++host_profile_frames < PROFILE_FRAMES)
         return;
     Con_Write("serverprofile: %2i clients %2i msec\n", net_active_count,
-              Com_TruncateToInt(host_profile_seconds * 1000 / PROFILE_FRAMES));
+              Milliseconds(host_profile_seconds / PROFILE_FRAMES));
     host_profile_seconds = host_profile_frames = 0;
 }
 

@@ -25,8 +25,9 @@ void Reply(const std::string& text) {
 
 void ReplyWithSlot(const ClientSlot& slot) {
     const int seconds = Com_TruncateToInt(net_clock - slot.socket->connect_time);
+    const int minutes = seconds / 60, hours = minutes / 60;
     Reply(Com_Format("#%-2i %-16.16s  %3i  %2i:%02i:%02i\n", SV_SlotIndex(slot) + 1, slot.name.c_str(),
-                     Com_TruncateToInt(slot.player->fields.frags), seconds / 3600, seconds / 60 % 60, seconds % 60));
+                     Com_TruncateToInt(slot.player->fields.frags), hours, minutes % 60, seconds % 60));
     Reply(Com_Format("   %s\n", slot.socket->address_text.c_str()));
 }
 

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include "host/bridge.h"
+#include "host/commands.h"
 #include "host/host.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int64_t MIN_HEAP_SIZE = 8912896, MAX_HEAP_SIZE = 50331648;
+constexpr int64_t MIN_HEAP_SIZE = 8704 * KILOBYTE, MAX_HEAP_SIZE = 48 * MEGABYTE;
 constexpr double FATAL_WAIT_SECONDS = 60;
 
 // The longest sleep between two looks at Sys_ExitRequested.
@@ -29,7 +30,7 @@ constexpr double MAX_SLEEP_SECONDS = 0.1;
 
 int64_t HeapSize() {
     if (const auto kilobytes = COM_ArgAfter("-heapsize"))
-        return std::clamp<int64_t>(int64_t{Com_ParseInt(*kilobytes)} * 1024, 0, INT_MAX);
+        return std::clamp<int64_t>(Com_ParseInt(*kilobytes) * KILOBYTE, 0, INT_MAX);
     const PhysicalMemory memory = Sys_PhysicalMemory();
     return std::clamp(std::max(memory.available, memory.total / 2), MIN_HEAP_SIZE, MAX_HEAP_SIZE);
 }
@@ -60,30 +61,39 @@ void WaitForNextPass(double previous) {
         VID_IdleWhileInactive();
 }
 
-void RunEngine() {
-    const HostParams params = PrepareHostParams();
+void Sys_Setup() {
     Sys_StartClock(Com_ParseFloat(COM_ArgAfter("-starttime").value_or("")));
     Com_SeedRandom(static_cast<uint64_t>(std::time(nullptr)));
+}
+
+void RunUntilSignal() {
+    for (double previous = Sys_Seconds(); !Sys_ExitRequested();) {
+        WaitForNextPass(previous);
+        const double now = Sys_Seconds();
+        Host_RunFrame(now - previous);
+        previous = now;
+    }
+    Host_LeaveGame(); // as `quit` does, or the other side would wait for its time-out
+}
+
+void RunEngine() {
+    const HostParams params = PrepareHostParams();
+    Sys_Setup();
     Sys_ConsoleWrite("Host_Init\n");
     Host_Init(params);
-
     try {
-        for (double previous = Sys_Seconds(); !Sys_ExitRequested();) {
-            WaitForNextPass(previous);
-            const double now = Sys_Seconds();
-            Host_RunFrame(now - previous);
-            previous = now;
-        }
+        RunUntilSignal();
     } catch (const LeaveProgram&) {
     }
     Host_Close();
 }
 
 void ReportOnConsole(const std::string& message) {
-    const std::string stars = std::string(35, '*') + "\n";
+    constexpr size_t FRAME_WIDTH = 35;
+    const std::string stars = std::string(FRAME_WIDTH, '*') + "\n";
     Terminal_Write("\n" + stars + "ERROR: " + message + "\n" + "Press Enter to exit\n" + stars);
     const double deadline = Sys_Seconds() + FATAL_WAIT_SECONDS;
-    while (Terminal_IsInteractive() && !Terminal_ReadLine() && Sys_Seconds() < deadline && !Sys_ExitRequested())
+    while (Terminal_IsInteractive() && !Sys_ReadConsoleLine() && Sys_Seconds() < deadline && !Sys_ExitRequested())
         Sys_Sleep(MAX_SLEEP_SECONDS);
 }
 

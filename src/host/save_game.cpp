@@ -10,6 +10,7 @@
 #include "core/files/paths.h"
 #include "core/host_state.h"
 #include "core/tokenizer.h"
+#include "host/save_check.h"
 #include "server/collision.h"
 #include "server/level.h"
 #include "server/progs/entity_text.h"
@@ -118,13 +119,6 @@ bool TakeOpeningBrace(std::string_view& text) {
     return token.has_value();
 }
 
-// A map's world is always the same brush model, and the collision code relies on that.
-bool IsWorld(const edict& entity) {
-    const EdictFields& fields = entity.fields;
-    return !entity.free && fields.model_index == 1 && fields.solid == Solid::Brush &&
-           fields.move_type == MoveType::Pusher;
-}
-
 // Replaces the globals and every entity of the level that has just been spawned.
 void RestoreBlocks(std::string_view text) {
     for (int number = 0; number < sv_edicts.count; number++) {
@@ -141,8 +135,8 @@ void RestoreBlocks(std::string_view text) {
         ED_ParseEdict(text, entity);
         SV_AttachEdict(entity);
     }
-    Require(IsWorld(sv_edicts[0]), "Savegame has no world");
     sv_edicts.count = std::max(count, sv_persist.max_clients + 1);
+    Host_CheckLoadedLevel();
 }
 
 // Whatever fails here is the file's fault, and no half of a level may be left running.

@@ -20,6 +20,7 @@
 #include "core/memory/hunk.h"
 #include "host/commands.h"
 #include "host/cvars.h"
+#include "platform/terminal.h"
 #include "renderer/flat/draw.h"
 #include "renderer/renderer.h"
 #include "renderer/video.h"
@@ -48,15 +49,11 @@ constexpr const char* BANNER = R"(
 
 )";
 
-double Megabytes(std::span<uint8_t> memory) {
-    return static_cast<double>(memory.size()) / (1 << 20);
-}
-
 std::span<uint8_t> UsableMemory(std::span<uint8_t> block) {
-    const size_t minimum = com_standard_game ? MIN_MEMORY_STANDARD : MIN_MEMORY_EXPANSION;
-    if (block.size() < minimum)
+    const size_t host_min_memory = com_standard_game ? MIN_MEMORY_STANDARD : MIN_MEMORY_EXPANSION;
+    if (block.size() < host_min_memory)
         Sys_Fatal("Only %4.1f megs of memory available, can't execute game", Megabytes(block));
-    return COM_HasArg("-minmemory") ? block.first(minimum) : block;
+    return COM_HasArg("-minmemory") ? block.first(host_min_memory) : block;
 }
 
 void Host_RegisterVariables() {
@@ -130,7 +127,7 @@ void Host_Init(const HostParams& params) {
 void Host_Close() {
     static bool host_shutting_down = false;
     if (std::exchange(host_shutting_down, true))
-        return Sys_ConsoleWrite("recursive shutdown\n");
+        return Terminal_Write("recursive shutdown\n");
     Host_WriteConfig();
     CDAudio_Shutdown();
     NET_Stop();

@@ -127,7 +127,7 @@ void Terminal_WriteError(std::string_view text) {
     WriteTo(stderr, text);
 }
 
-std::optional<std::string> Terminal_ReadLine() {
+std::optional<std::string> Sys_ReadConsoleLine() {
     const std::lock_guard lock(terminal_mutex);
     if (complete_lines.empty())
         ReadStandardInput();

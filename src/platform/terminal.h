@@ -17,7 +17,7 @@ void Terminal_Write(std::string_view text);
 void Terminal_WriteError(std::string_view text);
 
 // The next complete line, which may be empty, cut to TERMINAL_MAX_INPUT characters. Never waits.
-std::optional<std::string> Terminal_ReadLine();
+std::optional<std::string> Sys_ReadConsoleLine();
 
 // True while a person can still type at standard input.
 bool Terminal_IsInteractive();

@@ -29,9 +29,13 @@ void SV_PrepareClientSlot(ClientSlot& slot, zsocket& socket) {
     slot.player = &sv_edicts[SV_SlotIndex(slot) + 1];
     net_active_count++;
 
-    if (!sv_state.load_game)
+    // A saved game has one player, and keeps a part of its level in the entities of any further slots.
+    const bool resumes = sv_state.load_game && SV_SlotIndex(slot) == 0;
+    if (sv_state.load_game && !resumes)
+        ED_Release(*slot.player);
+    if (!resumes)
         PR_ExecuteProgram(progs_globals.new_parms_function);
-    slot.spawn_parameters = sv_state.load_game ? loaded : progs_globals.spawn_parm;
+    slot.spawn_parameters = resumes ? loaded : progs_globals.spawn_parm;
     SV_SendConnectInfo(slot);
 }
 

@@ -326,6 +326,11 @@ void SV_Physics_client(edict& player) {
 
 } // namespace
 
+bool SV_CanMove(const edict& entity, bool is_player) {
+    const MoveType type = entity.fields.move_type.Get();
+    return is_player ? PlayerMover(type) != nullptr : type == MoveType::Pusher || type == MoveType::Step || EntityMover(type);
+}
+
 void SV_Physics() {
     progs_globals.other_entity = {};
     SV_CallAs(sv_edicts[0], progs_globals.frame_start_function);

@@ -1,17 +1,20 @@
 // A dedicated server runs the sample game from its console.
 #include "support/engine_process.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
-#include <filesystem>
 #include <fstream>
 
 namespace {
 
+using testing::AnyOf;
+using testing::HasSubstr;
+using testing::Not;
+
 TEST(DedicatedLevel, RunsSavesAndChangesLevelsFromTheConsole) {
     const TempDir dir;
-    std::filesystem::copy(BuildPath("game"), dir.Path(), std::filesystem::copy_options::recursive);
-    std::ofstream(std::filesystem::path(dir.Path()) / "vq1/cut.sav") << "5\ntitle\n";
+    CopySampleGame(dir);
+    dir.Write("vq1/cut.sav", "5\ntitle\n");
     ChildProcess server(EngineCommand(dir.Path(), {"-dedicated", "1", "-nolan", "+map", "start"}));
 
     const std::pair<const char*, const char*> dialogue[] = {
@@ -32,6 +35,16 @@ TEST(DedicatedLevel, RunsSavesAndChangesLevelsFromTheConsole) {
     }
     server.Send("quit\n");
     EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+}
+
+TEST(DedicatedLevel, StartsWithTheOperatorsSettingsAndNoComplaint) {
+    const TempDir dir;
+    CopySampleGame(dir);
+    std::ofstream(dir.Path("vq1/server.cfg"), std::ios::app) << "fraglimit 7\n";
+    ChildProcess server(EngineCommand(dir.Path(), {"-dedicated", "-nolan", "+map", "arena", "+fraglimit", "+quit"}));
+    EXPECT_EQ(server.WaitForExit(), 0);
+    EXPECT_THAT(server.Output(), HasSubstr("\"fraglimit\" is \"7\""));
+    EXPECT_THAT(server.Output(), Not(AnyOf(HasSubstr("Unknown command"), HasSubstr("couldn't exec"))));
 }
 
 } // namespace

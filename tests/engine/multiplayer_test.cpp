@@ -89,6 +89,23 @@ TEST_F(TwoPlayers, SeeAndFragEachOtherAndFollowALevelChange) {
     EXPECT_THAT(ann.Log() + bob.Log() + server.Output(), Not(HasSubstr("Host_Error")));
 }
 
+TEST_F(TwoPlayers, AKilledOneFreesItsSlotAfterTheTimeOutAndAStoppedOneAtOnce) {
+    bob.Process().Signal(SIGKILL);
+    ASSERT_EQ(bob.WaitForExit(), 128 + SIGKILL);
+    EXPECT_EQ(ann.Stop(), 0);
+    ASSERT_TRUE(server.WaitFor("Client Ann removed")) << server.Output();
+    server.Send("status; net_messagetimeout 1\n");
+    ASSERT_TRUE(server.WaitFor("players: 1 active") && server.WaitFor("Client Bob removed")) << server.Output();
+    server.Send("status\n");
+    EXPECT_TRUE(server.WaitFor("players: 0 active"));
+}
+
+TEST_F(TwoPlayers, AreToldWhenTheServerIsStopped) {
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 0);
+    EXPECT_TRUE(ann.WaitFor("Server disconnected") && bob.WaitFor("Server disconnected"));
+}
+
 TEST_F(TwoPlayers, ReturnToTheConsoleWhenTheServerIsKilled) {
     server.Signal(SIGKILL);
     ASSERT_EQ(server.WaitForExit(), 128 + SIGKILL);

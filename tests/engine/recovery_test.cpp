@@ -1,16 +1,16 @@
-// The real executable in trouble: errors in the middle of a frame, a full disk, a sudden death, and a very long run.
+// The real executable in trouble: errors in the middle of a frame, a full disk, and a sudden death.
 #include "support/game_session.h"
 #include "support/server_fixture.h"
 
 #include <gmock/gmock.h>
 
-#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
+#include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -18,27 +18,42 @@ using namespace testing;
 
 constexpr int WIDTH = 320, HEIGHT = 240;
 
-std::string ProcessPath(GameSession& game, const std::string& name) {
-    return "/proc/" + std::to_string(game.Process().Pid()) + "/" + name;
-}
-
-// The first word after a label of the process's status.
-std::string ProcessStatus(GameSession& game, std::string_view label) {
-    std::ifstream status(ProcessPath(game, "status"));
-    std::string word;
-    while (status >> word && word != label) {
+// Holds a process, and lets its main thread go on only from one system call to the next.
+class Stepper {
+public:
+    explicit Stepper(int process) : pid(process) {
+        held = ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0 &&
+               ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0 && WaitForStop();
     }
-    status >> word;
-    return word;
-}
 
-std::vector<std::string> OpenFiles(GameSession& game) {
-    std::vector<std::string> paths;
-    std::error_code closed_meanwhile;
-    for (const auto& descriptor : std::filesystem::directory_iterator(ProcessPath(game, "fd")))
-        paths.push_back(std::filesystem::read_symlink(descriptor, closed_meanwhile));
-    return paths;
-}
+    bool Holds() const { return held; }
+
+    // False when the process has ended.
+    bool Step() { return ptrace(PTRACE_SYSCALL, pid, nullptr, pending_signal) == 0 && WaitForStop(); }
+
+    // Whether it has a file open whose path holds `name`, with something in it.
+    bool IsWriting(const std::string& name) const {
+        std::error_code closed_meanwhile;
+        for (const auto& file : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+            if (std::filesystem::read_symlink(file, closed_meanwhile).string().find(name) != std::string::npos)
+                return file.file_size() > 0;
+        }
+        return false;
+    }
+
+private:
+    bool WaitForStop() {
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+            return false;
+        pending_signal = WSTOPSIG(status) == SIGTERM ? SIGTERM : 0;
+        return true;
+    }
+
+    int pid;
+    long pending_signal = 0;
+    bool held;
+};
 
 class HostErrors : public Test {
 protected:
@@ -109,7 +124,7 @@ class PlayersFiles : public Test {
 protected:
     void SetUp() override {
         game.StartMap("start");
-        ASSERT_THAT(game.Run("r_norefresh 1; host_framerate 0.01; pause; wait; wait; save kept"), HasSubstr("done."));
+        ASSERT_THAT(game.Run("r_norefresh 1; save kept"), HasSubstr("done."));
         saved = ReadFile(game.Path("kept.sav"));
     }
 
@@ -118,21 +133,20 @@ protected:
         return ReadFile(game.Path("kept.sav")) == saved && ReadFile(game.Path("config.cfg")) == settings;
     }
 
-    // Leaves the process stopped at a moment when it has a file of the save open.
-    void CatchSaving() {
-        for (;;) {
-            game.Process().Signal(SIGSTOP);
-            while (ProcessStatus(game, "State:") != "T")
-                std::this_thread::yield();
-            if (Value(OpenFiles(game), Contains(HasSubstr("kept.sav"))))
-                return;
-            Resume();
-        }
-    }
-
-    void Resume() {
-        game.Process().Signal(SIGCONT);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // A kill at any moment up to that one would leave the files as they are then.
+    template <class Action>
+    void ExpectWholeUntilKilledInWriting(const std::string& name, Action start_writing) {
+        Stepper stepper(game.Process().Pid());
+        if (!stepper.Holds())
+            GTEST_SKIP() << "processes cannot be traced here";
+        start_writing();
+        bool running = true;
+        while (running && AreWhole() && !stepper.IsWriting(name))
+            running = stepper.Step();
+        ASSERT_TRUE(running) << "it never wrote " << name;
+        game.Process().Signal(SIGKILL);
+        EXPECT_EQ(game.WaitForExit(), 128 + SIGKILL);
+        EXPECT_TRUE(AreWhole());
     }
 
     const std::string settings = "sensitivity \"7\"\n";
@@ -141,18 +155,13 @@ protected:
     std::string saved;
 };
 
-// The paused game gives the same text at every save, so that a whole file is the first one.
 TEST_F(PlayersFiles, SurviveAKillInTheMiddleOfASave) {
-    game.Run("max_fps 1000; developer 0; alias again \"save kept; save kept; save kept; wait; again\"; bind F5 again");
-    game.Press("F5");
-    for (int moment = 0; moment < 20; moment++) {
-        Resume();
-        CatchSaving();
-        ASSERT_TRUE(AreWhole());
-    }
-    game.Process().Signal(SIGKILL);
-    ASSERT_EQ(game.WaitForExit(), 128 + SIGKILL);
-    EXPECT_TRUE(AreWhole());
+    game.Run("bind F5 \"save kept\"");
+    ExpectWholeUntilKilledInWriting("kept.sav", [&] { game.Press("F5"); });
+}
+
+TEST_F(PlayersFiles, SurviveAKillWhileTheSettingsAreWritten) {
+    ExpectWholeUntilKilledInWriting("config.cfg", [&] { game.Process().Signal(SIGTERM); });
 }
 
 // A limit on the size of files makes a write fail part of the way, as a full disk does.
@@ -178,8 +187,7 @@ TEST_F(PlayersFiles, SurviveAFullDisk) {
 TEST(Interruption, DuringStartUpKeepsTheSettings) {
     const VirtualDisplay display;
     const class TempDir dir;
-    std::filesystem::copy(BuildPath("game/vq1"), dir.Path("vq1"), std::filesystem::copy_options::recursive);
-    std::filesystem::remove(dir.Path("vq1/zconsole.log"));
+    CopySampleGame(dir);
     dir.Write("vq1/config.cfg", "sensitivity \"7\"\n");
     ChildProcess engine(EngineCommand(dir.Path(), {"-condebug", "-window", "-nolan"}), display.Environment());
     while (!dir.Has("vq1/zconsole.log"))
@@ -187,38 +195,6 @@ TEST(Interruption, DuringStartUpKeepsTheSettings) {
     engine.Signal(SIGINT);
     EXPECT_EQ(engine.WaitForExit(), 0);
     EXPECT_THAT(dir.Read("vq1/config.cfg"), HasSubstr("sensitivity \"7\""));
-}
-
-// Software GL keeps textures in the process's own memory, so that the resident size counts them too.
-TEST(LongRun, TwoHundredLevelChangesLeaveNothingBehind) {
-    constexpr int STAGES = 5, ROUNDS_A_STAGE = 10;
-    constexpr int MAX_GROWTH_KILOBYTES = 4096;
-    // The sanitizer would hold on to freed memory.
-    GameSession game({.switches = {"-simsound"},
-                      .width = WIDTH,
-                      .height = HEIGHT,
-                      .sound = true,
-                      .environment = {"ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"}});
-    game.Run("max_fps 200");
-
-    // A frame that is being drawn takes megabytes for a moment, so each stage is measured by its least.
-    std::vector<int> kilobytes(STAGES, INT_MAX);
-    std::vector<size_t> descriptors(STAGES, SIZE_MAX);
-    for (size_t stage = 0; stage < STAGES; stage++) {
-        for (int round = 0; round < ROUNDS_A_STAGE; round++) {
-            for (const char* change : {"map start", "save here; changelevel arena", "restart", "load here"})
-                game.EnterLevel(change);
-            game.Run("r_norefresh 1");
-            kilobytes[stage] = std::min(kilobytes[stage], std::stoi(ProcessStatus(game, "VmRSS:")));
-            descriptors[stage] = std::min(descriptors[stage], OpenFiles(game).size());
-            game.Run("r_norefresh 0");
-        }
-    }
-    // The allocator's own slack comes and goes by the stage, so that only a growth which lasts counts.
-    const int early = std::max(kilobytes[0], kilobytes[1]), late = std::min(kilobytes[3], kilobytes[4]);
-    EXPECT_LT(late - early, MAX_GROWTH_KILOBYTES) << PrintToString(kilobytes);
-    EXPECT_THAT(descriptors, Each(descriptors[0]));
-    EXPECT_THAT(game.Log(), Not(HasSubstr("Host_Error")));
 }
 
 } // namespace

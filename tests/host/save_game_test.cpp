@@ -76,6 +76,17 @@ TEST_F(SaveGame, EntitiesThatTheFileLacksAreNotLeftInTheWorld) {
     EXPECT_EQ(HitAlongX(-300), nullptr);
 }
 
+TEST_F(SaveGame, OnALargerServerFurtherPlayersEnterAsNewOnes) {
+    Find("crate").fields.move_type = MoveType::Pusher;
+    client->Player().fields.health = 42;
+    Run("save one");
+    Stop();
+    sv_persist.max_clients = 2;
+    Run("load one");
+    EXPECT_EQ(Join().Player().fields.health, 42);
+    EXPECT_EQ(Join().Player().fields.health, 100);
+}
+
 TEST_F(SaveGame, RefusalsChangeNothing) {
     AddFile("old.sav", "4\n");
     const std::pair<const char*, const char*> cases[] = {
@@ -104,6 +115,9 @@ TEST_F(SaveGame, ADamagedFileEndsNoServerAndLeavesNoHalfLevel) {
     std::string crowded = good;
     for (int i = 0; i < MAX_EDICTS; i++)
         crowded += "{}";
+    const auto with_player = [&](const std::string& pair) {
+        return std::string(good).insert(good.find('}', good.find("\"health\"")), pair);
+    };
     const std::pair<std::string, const char*> cases[] = {
         {good.substr(0, 100), "cut short"},
         {good.substr(0, good.find('}') + 1), "no world"},
@@ -111,6 +125,13 @@ TEST_F(SaveGame, ADamagedFileEndsNoServerAndLeavesNoHalfLevel) {
         {good + "junk", "First token isn't a brace"},
         {good + "{ \"think\" \"Missing\" }", "parse error"},
         {crowded, "bad number 2048"},
+        {good + R"({ "move_type" "99" })", "bad movetype"},
+        {with_player(R"("move_type" "7")"), "bad movetype"},
+        {with_player(R"("weapon_model" "progs/none.mdl")"), "not precached"},
+        {good + R"({ "solid" "4" "move_type" "7" "model_index" "2" })", "bad brush entity"},
+        {good + R"({ "solid" "4" "model_index" "1" })", "bad brush entity"},
+        {good + R"({ "enemy" "100" })", "entity that it lacks"},
+        {std::string(good).insert(good.find('}'), R"("other_entity" "100")"), "entity that it lacks"},
     };
     for (const auto& [text, fault] : cases) {
         AddFile("bad.sav", text);

@@ -142,6 +142,24 @@ TEST_F(ServerCommands, KickObeysItsLimits) {
     EXPECT_EQ(net_active_count, 1);
 }
 
+TEST_F(ServerCommands, SignOnCommandsAreForClientsThatAreJoining) {
+    Start();
+    TestClient& client = Join();
+    for (const std::string command : {"prespawn", "spawn", "begin"})
+        EXPECT_THAT(Run(command), testing::EndsWith(command + " is not valid from the console\n"));
+    EXPECT_EQ(Command(client, "prespawn") + Command(client, "spawn"), "");
+    EXPECT_EQ(TakeOutput(), "prespawn not valid -- allready spawned\nSpawn not valid -- allready spawned\n");
+}
+
+TEST_F(ServerCommands, ZcexecRunsAFunctionForADeveloper) {
+    Program game = Game();
+    game.Define("Score", [] { self[field::frags] += 1; });
+    Start(Room(), std::move(game));
+    const TestClient& client = Join();
+    EXPECT_EQ(Run("zcexec Score; developer 1; zcexec Score; zcexec Missing"), "bad function\n");
+    EXPECT_EQ(client.Player().fields.frags, 1);
+}
+
 TEST_F(ServerCommands, PauseStopsTheLevel) {
     Start();
     TestClient& client = Join("Ann");

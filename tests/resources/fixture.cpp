@@ -29,7 +29,7 @@ Resources::Resources() {
 void Resources::NewLevel() {
     Mod_MarkAllForReload();
     Hunk_FreeToLowMark(level_mark);
-    Cache_Flush();
+    Cache_FlushCommand();
 }
 
 Model& Resources::Load(std::string_view name, ByteSpan contents) {

@@ -25,7 +25,7 @@ TEST_F(Models, OnlyAliasModelsOutliveTheLevelAndComeBackAfterEviction) {
     Mod_MarkAllForReload();
     EXPECT_TRUE(Mod_LoadByName("maps/a.bsp")->brush.version30);
     EXPECT_EQ(Mod_LoadByName("progs/a.mdl")->alias_format, AliasFormat::Mdl);
-    Cache_Flush();
+    Cache_FlushCommand();
     EXPECT_EQ(Mod_Extradata(alias).frames[0].name.view(), "a");
 
     TakeOutput();

@@ -21,13 +21,12 @@ double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-[[noreturn]] void BecomeChild(std::vector<std::string> command, std::vector<std::string> environment, int in, int out) {
+[[noreturn]] void BecomeChild(std::vector<std::string> command, const std::vector<std::string>& environment, int in, int out) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
-    for (std::string& entry : environment)
-        entry.find('=') == std::string::npos ? unsetenv(entry.c_str()) : putenv(entry.data());
+    AdoptEnvironment(environment);
     std::vector<char*> arguments;
     for (std::string& word : command)
         arguments.push_back(word.data());
@@ -115,6 +114,15 @@ std::optional<int> ChildProcess::WaitForExit(double seconds) {
             usleep(1000);
     }
     return status;
+}
+
+void AdoptEnvironment(const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) {
+        if (const size_t equals = entry.find('='); equals != std::string::npos)
+            setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), true);
+        else
+            unsetenv(entry.c_str());
+    }
 }
 
 std::vector<std::string> EngineCommand(const std::string& base_directory, const std::vector<std::string>& switches) {

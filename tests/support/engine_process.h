@@ -37,5 +37,8 @@ private:
     size_t matched = 0;
 };
 
+// Changes this process's environment by entries like a ChildProcess's.
+void AdoptEnvironment(const std::vector<std::string>& entries);
+
 // The command line of the engine in the build folder.
 std::vector<std::string> EngineCommand(const std::string& base_directory, const std::vector<std::string>& switches);

@@ -41,3 +41,9 @@ TempDir::~TempDir() {
     std::error_code ignored;
     fs::remove_all(path, ignored);
 }
+
+void CopySampleGame(const TempDir& dir) {
+    std::filesystem::copy(BuildPath("game/vq1"), dir.Path("vq1"), std::filesystem::copy_options::recursive);
+    for (const char* name : {"vq1/zconsole.log", "vq1/shots"})
+        std::filesystem::remove_all(dir.Path(name));
+}

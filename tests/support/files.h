@@ -35,3 +35,6 @@ public:
 private:
     std::string path;
 };
+
+// Copies the sample game that the build made to the folder vq1, without the log and the pictures of its players.
+void CopySampleGame(const TempDir& dir);

@@ -62,6 +62,10 @@ std::vector<std::string> VirtualDisplay::Environment() const {
             "LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=2", "ASAN_OPTIONS=detect_leaks=0"};
 }
 
+void VirtualDisplay::UseInThisProcess() const {
+    AdoptEnvironment(Environment());
+}
+
 Screenshot Screenshot::Decode(const std::string& name, const std::string& file) {
     const std::optional<TexelImage> image = (name.ends_with(".png") ? Image_ReadPNG : LoadTGA)(AsBytes(file), name);
     if (!image)
@@ -89,9 +93,8 @@ int Screenshot::CountDifferences(const Screenshot& other, PixelArea area) const 
 }
 
 GameSession::GameSession(const SessionOptions& options) {
-    std::filesystem::copy(BuildPath("game/vq1"), dir.Path("vq1"), std::filesystem::copy_options::recursive);
-    for (const char* left_by_a_player : {"config.cfg", "zconsole.log", "shots"})
-        std::filesystem::remove_all(Path(left_by_a_player));
+    CopySampleGame(dir);
+    std::filesystem::remove(Path("config.cfg"));
     for (const auto& [name, contents] : options.files)
         WriteFile(Path(name), contents);
     if (!options.packed_files.empty())

@@ -18,6 +18,7 @@ public:
 
     // For a program that is to use it.
     std::vector<std::string> Environment() const;
+    void UseInThisProcess() const;
 
 private:
     ChildProcess server;

@@ -87,6 +87,6 @@ void Fuzz_LoadModel(ByteSpan file) {
         UseSprite(*model->sprite);
 
     Mod_MarkAllForReload();
-    Cache_Flush();
+    Cache_FlushCommand();
     gl_texture_table.clear();
 }

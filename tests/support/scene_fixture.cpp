@@ -50,16 +50,6 @@ std::vector<std::string> WithWindowSize(std::vector<std::string> args) {
     return args;
 }
 
-// A name without a value is removed.
-void AdoptEnvironment(const std::vector<std::string>& entries) {
-    for (const std::string& entry : entries) {
-        if (const size_t equals = entry.find('='); equals != std::string::npos)
-            setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), true);
-        else
-            unsetenv(entry.c_str());
-    }
-}
-
 } // namespace
 
 SceneFixture::SceneFixture(Window window, std::vector<std::string> args)
@@ -67,7 +57,7 @@ SceneFixture::SceneFixture(Window window, std::vector<std::string> args)
     AddFile("gfx/palette.lmp", formats::WritePalette(InkPalette()));
     Host_LoadPaletteFile();
     if (window == Window::Open) {
-        AdoptEnvironment(display.emplace().Environment());
+        display.emplace().UseInThisProcess();
         VID_Setup();
     } else {
         VID_LoadPalette(host_palette_data);

@@ -7,10 +7,16 @@ namespace sample {
 
 namespace {
 
-constexpr std::string_view START_UP =
-    R"(// Run at start-up: the defaults, what the player has saved over them, the command line.
-exec default.cfg
-exec config.cfg
+constexpr std::string_view START_UP = R"(// Run at start-up: the settings, and then the command line.
+alias read_settings "exec default.cfg; exec config.cfg"
+
+// A dedicated server knows few of a player's settings. Nor has it the command #, so only there this alias is run.
+alias # "alias read_settings exec server.cfg"
+#
+
+read_settings
+unalias #
+unalias read_settings
 stuffcmds
 )";
 
@@ -81,6 +87,13 @@ cl_forwardspeed "300"
 cl_backspeed "300"
 )";
 
+constexpr std::string_view SERVER_SETTINGS = R"(// A dedicated server runs this file in place of config.cfg.
+// hostname "My server"
+fraglimit 0
+timelimit 0
+teamplay 0
+)";
+
 constexpr std::string_view EFFECTS_MENU = R"(// A scripted menu, opened by "menu effects".
 alias effects effects_close
 menu_clear
@@ -135,6 +148,7 @@ void AddScripts(Game& game) {
     game.packed["scripts/models.txt"] = TextFile(ModelScripts());
     // A packed file would hide the one that the engine saves.
     game.settings["config.cfg"] = TextFile(FIRST_SETTINGS);
+    game.settings["server.cfg"] = TextFile(SERVER_SETTINGS);
     game.settings["scripts/startup.txt"] = TextFile(VIDEO_MODE);
 }
 

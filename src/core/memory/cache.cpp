@@ -72,7 +72,7 @@ void Cache_Relocate(CacheBlock& block) {
 } // namespace
 
 void Cache_Setup() {
-    Cmd_AddCommand("flush", Cache_Flush);
+    Cmd_AddCommand("flush", Cache_FlushCommand);
 }
 
 void* Cache_Alloc(CacheHandle& handle, int64_t size) {
@@ -110,19 +110,21 @@ void Cache_Free(CacheHandle& handle) {
     handle.data = nullptr;
 }
 
-void Cache_Flush() {
+void Cache_FlushCommand() {
     while (!blocks.empty())
         Cache_Free(*blocks.back()->user);
 }
 
 void Cache_ReportSize() {
-    Con_DevWrite("%4.1f megabyte data cache\n", static_cast<double>(Hunk_FreeSpace().size()) / (1 << 20));
+    Con_DevWrite("%4.1f megabyte data cache\n", Megabytes(Hunk_FreeSpace()));
 }
 
-void Cache_MakeWay() {
-    const std::span<uint8_t> space = Hunk_FreeSpace();
-    while (!blocks.empty() && blocks.front()->Begin() < space.data())
+void Cache_EvictBelow() {
+    while (!blocks.empty() && blocks.front()->Begin() < Hunk_FreeSpace().data())
         Cache_Relocate(*blocks.front());
-    while (!blocks.empty() && blocks.back()->End() > space.data() + space.size())
+}
+
+void Cache_EvictAbove() {
+    while (!blocks.empty() && blocks.back()->End() > std::to_address(Hunk_FreeSpace().end()))
         Cache_Relocate(*blocks.back());
 }

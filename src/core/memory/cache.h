@@ -23,10 +23,13 @@ bool Cache_CanHold(int64_t size);
 void* Cache_Touch(CacheHandle& handle);
 
 void Cache_Free(CacheHandle& handle);
-void Cache_Flush();
+
+// The `flush` command: frees every block.
+void Cache_FlushCommand();
 
 // A developer message with the room that the cache has.
 void Cache_ReportSize();
 
-// For the hunk: moves or evicts the blocks that no longer lie inside Hunk_FreeSpace.
-void Cache_MakeWay();
+// For the hunk, when one of its ends has grown: they move or evict the blocks that now lie outside Hunk_FreeSpace.
+void Cache_EvictBelow();
+void Cache_EvictAbove();

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t HUNK_SENTINEL = 0x1DF001ED;
-constexpr int64_t DEFAULT_ZONE_SIZE = 1 << 20;
+constexpr int64_t DEFAULT_ZONE_SIZE = MEGABYTE;
 
 struct HunkHeader {
     int32_t sentinel;
@@ -37,9 +37,8 @@ int64_t SizeWithHeader(int64_t size) {
     return (size + HEADER_SIZE - 1) / HEADER_SIZE * HEADER_SIZE + HEADER_SIZE;
 }
 
-// Clears the cache out of an allocation that has just been counted, and returns the caller's part of it.
+// Clears an allocation that the cache has left, and returns the caller's part of it.
 std::span<uint8_t> Claim(int64_t offset, int64_t size, std::string_view name) {
-    Cache_MakeWay();
     const std::span<uint8_t> whole = hunk.block.subspan(offset, SizeWithHeader(size));
     Unpoison(whole);
     std::fill(whole.begin(), whole.end(), uint8_t{0});
@@ -66,7 +65,7 @@ int64_t ZoneSize() {
     const int kilobytes = Com_ParseInt(COM_ArgAfter("-zone").value_or(""));
     if (kilobytes <= 0)
         Sys_Fatal("Memory_Init: you must specify a size in KB after -zone");
-    return int64_t{kilobytes} * 1024;
+    return kilobytes * KILOBYTE;
 }
 
 } // namespace
@@ -84,6 +83,7 @@ std::span<uint8_t> Hunk_AllocName(int64_t size, std::string_view name) {
         Sys_Fatal("Hunk_AllocName: failed on %" PRIi64 " bytes", SizeWithHeader(size));
     const int64_t offset = hunk.low_bytes;
     hunk.low_bytes += SizeWithHeader(size);
+    Cache_EvictBelow();
     return Claim(offset, size, name);
 }
 
@@ -119,6 +119,7 @@ std::span<uint8_t> Hunk_ScratchAlloc(int64_t size) {
         return {};
     }
     hunk.high_bytes = SizeWithHeader(size);
+    Cache_EvictAbove();
     return Claim(std::ssize(hunk.block) - hunk.high_bytes, size, "temp");
 }
 
