@@ -113,6 +113,18 @@ void Host_RunFrameInner() {
     host_frame_number++;
 }
 
+// Any error ends a dedicated server, but in a saved game it may be the file's fault, and costs only the level.
+void RunFrameSparingServer() {
+    try {
+        Host_RunFrameInner();
+    } catch (const EngineError& error) {
+        if (!sys_dedicated_mode || !sv_state.load_game)
+            throw;
+        Con_Write("Couldn't play the saved game: %s\n", error.what());
+        Host_ShutdownServer(false);
+    }
+}
+
 void RecoverFromError(const char* text) {
     SCR_LeaveLoadingScreen();
     Con_Write("Host_Error: %s\n", text);
@@ -136,7 +148,7 @@ void RecoverFromEndGame(const char* text) {
 void RunRecoverableFrame() {
     try {
         try {
-            Host_RunFrameInner();
+            RunFrameSparingServer();
         } catch (const EndGame& end) {
             RecoverFromEndGame(end.what());
         }

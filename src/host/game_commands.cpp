@@ -38,8 +38,7 @@ bool RunsOwnLevel() {
 } // namespace
 
 void Host_LeaveGame() {
-    if (!sys_dedicated_mode)
-        CL_CloseConnection();
+    CL_CloseConnection();
     Host_ShutdownServer(false);
 }
 
@@ -78,8 +77,7 @@ void Host_MapCommand() {
     cl_persist.demo_index = -1;
     Host_LeaveGame();
     key_dest = KEYDEST_GAME;
-    if (!sys_dedicated_mode)
-        SCR_EnterLoadingScreen();
+    SCR_EnterLoadingScreen();
 
     sv_persist.server_flags = 0;
     SpawnServer(level_name);

@@ -73,7 +73,6 @@ TEST_F(LongRun, TwoHundredLevelChangesLeaveNothingBehind) {
     for (int round = WARMING_ROUNDS; round < ROUNDS; round++) {
         ASSERT_NO_FATAL_FAILURE(ChangeLevelFourTimes());
         ASSERT_EQ(Holdings(), holdings) << "in round " << round;
-        printf("GROWTH %ld\n", HeapBytes() - heap);
     }
     EXPECT_LT(HeapBytes() - heap, MAX_HEAP_GROWTH);
 }

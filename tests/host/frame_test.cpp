@@ -1,5 +1,6 @@
 // Start-up, the length of a frame, its reports, and the end of one that is abandoned.
 #include "core/args.h"
+#include "core/files/file_system.h"
 #include "core/host_state.h"
 #include "core/memory/hunk.h"
 #include "server/server.h"
@@ -57,6 +58,27 @@ TEST(Frames, AnErrorStopsADedicatedServersLevelAndThenTheProgram) {
     progs_globals.frame_start_function = {};
     EXPECT_EQ(ErrorText<FatalError>([&] { host.Pass(); }), "Host_Error: PR_ExecuteProgram: NULL function\n");
     EXPECT_FALSE(sv_state.active);
+}
+
+TEST(Frames, AnErrorInASavedGameStopsOnlyADedicatedServersLevel) {
+    HostFixture host({"-dedicated", "1", "+map", "start"});
+    host.Pass("save good");
+    const std::string good = ReadFile(*COM_GamePath("good.sav"));
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({ "next_think" "0.1" })", "NULL function"},
+        {R"({ "next_think" "0.1" "think" "func_wall" "model" "progs/player.mdl" } { "move_type" "6" "velocity" "1 0 0" })",
+         "non bsp model"},
+    };
+    for (const auto& [entities, fault] : cases) {
+        ASSERT_TRUE(COM_WriteFile("wild.sav", AsBytes(good + entities)));
+        const std::string loading = host.Pass("load wild");
+        ASSERT_TRUE(sv_state.active) << loading;
+        sv_state.paused = false;
+        EXPECT_THAT(host.Pass(), ContainsRegex(std::string("Couldn't play the saved game: .*") + fault));
+        EXPECT_FALSE(sv_state.active);
+    }
+    host.Pass("map arena");
+    EXPECT_TRUE(sv_state.active);
 }
 
 TEST(StartUp, MinmemoryKeepsToTheLeastThatTheGameNeeds) {

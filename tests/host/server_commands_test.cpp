@@ -147,7 +147,8 @@ TEST_F(ServerCommands, SignOnCommandsAreForClientsThatAreJoining) {
     TestClient& client = Join();
     for (const std::string command : {"prespawn", "spawn", "begin"})
         EXPECT_THAT(Run(command), testing::EndsWith(command + " is not valid from the console\n"));
-    EXPECT_EQ(Command(client, "prespawn") + Command(client, "spawn"), "");
+    EXPECT_EQ(Command(client, "prespawn"), "");
+    EXPECT_EQ(Command(client, "spawn"), "");
     EXPECT_EQ(TakeOutput(), "prespawn not valid -- allready spawned\nSpawn not valid -- allready spawned\n");
 }
 
