@@ -49,7 +49,8 @@ constexpr size_t MAX_FORMATTED_LENGTH = 1023;
 [[gnu::format(printf, 1, 0)]] std::string Com_FormatList(const char* format, va_list arguments);
 
 // Allocates nothing: the result lies in `buffer`, cut to leave room for a NUL.
-[[gnu::format(printf, 2, 0)]] std::string_view Com_FormatInto(std::span<char> buffer, const char* format, va_list arguments);
+[[gnu::format(printf, 2, 0)]] std::string_view Com_FormatInto(std::span<char> buffer, const char* format,
+                                                              va_list arguments);
 
 // A text of at most MaxLength characters inside its record; a longer one is cut. It can live on the hunk.
 template <size_t MaxLength>

@@ -328,7 +328,8 @@ void SV_Physics_client(edict& player) {
 
 bool SV_CanMove(const edict& entity, bool is_player) {
     const MoveType type = entity.fields.move_type.Get();
-    return is_player ? PlayerMover(type) != nullptr : type == MoveType::Pusher || type == MoveType::Step || EntityMover(type);
+    return is_player ? PlayerMover(type) != nullptr
+                     : type == MoveType::Pusher || type == MoveType::Step || EntityMover(type);
 }
 
 void SV_Physics() {

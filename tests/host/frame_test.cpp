@@ -92,7 +92,11 @@ TEST(StartUp, TheSwitchesSetTheSlotsAndTheKindOfGame) {
         std::vector<std::string> switches;
         int players, slots;
     } cases[] = {
-        {{}, 1, 8}, {{"-dedicated"}, 8, 8}, {{"-dedicated", "2"}, 2, 8}, {{"-listen", "0"}, 8, 8}, {{"-listen", "100"}, 64, 64},
+        {{}, 1, 8},
+        {{"-dedicated"}, 8, 8},
+        {{"-dedicated", "2"}, 2, 8},
+        {{"-listen", "0"}, 8, 8},
+        {{"-listen", "100"}, 64, 64},
     };
     for (const auto& c : cases) {
         COM_SetupArgs(c.switches);

@@ -113,7 +113,7 @@ TEST_F(Sound, TheCvarsDecideWhenAndHowSamplesAreKept) {
 TEST_F(Sound, ASoundOutlivesTheEvictionOfItsSamples) {
     PlayExactly(AddSound("ramp", {{1, 2, 3, 4, 5, 6}}));
     EXPECT_THAT(Left(2), ElementsAre(1, 2));
-    Cache_Flush();
+    Cache_FlushCommand();
     AddFile("sound/ramp", formats::WriteWav({{10, 20, 30}}));
     EXPECT_THAT(Left(3), ElementsAre(30, 0, 0));
 }

@@ -21,7 +21,8 @@ double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-[[noreturn]] void BecomeChild(std::vector<std::string> command, const std::vector<std::string>& environment, int in, int out) {
+[[noreturn]] void BecomeChild(std::vector<std::string> command, const std::vector<std::string>& environment, int in,
+                              int out) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
