@@ -79,6 +79,9 @@ void CL_FogCommand() {
         channel->value = Com_ParseFloat(Cmd_Arg(word++));
 }
 
+// Accepted, so that scripts which use it run without complaint.
+void CL_TraceposCommand() {}
+
 void CL_ViewposCommand() {
     const auto whole = [](Vec3 v) {
         return Com_Format("%i %i %i", Com_TruncateToInt(v.x), Com_TruncateToInt(v.y), Com_TruncateToInt(v.z));
@@ -111,7 +114,7 @@ void CL_Setup() {
         {"playdemo", CL_PlaydemoCommand},
         {"timedemo", CL_TimedemoCommand},
         {"fog", CL_FogCommand},
-        {"tracepos", [] {}},
+        {"tracepos", CL_TraceposCommand},
         {"viewpos", CL_ViewposCommand},
         {"mapname", CL_MapnameCommand},
     });
@@ -136,9 +139,9 @@ void CL_EstablishConnection(std::string_view host) {
     if (!cl_persist.connection)
         Host_Error("CL_Connect: connect failed\n");
     Con_DevWrite("CL_EstablishConnection: connected to %s\n", name.c_str());
-    cl_persist.demo_index = -1;
+    cl_persist.demo_index = DEMO_LOOP_OFF;
     cl_persist.state = ConnectionState::Connected;
-    cl_persist.signon = 0;
+    cl_persist.signon = SIGNON_NONE;
 }
 
 void CL_CloseConnection() {
@@ -154,7 +157,7 @@ void CL_CloseConnection() {
         Host_ShutdownServer(false);
     }
     cl_persist.timedemo = false;
-    cl_persist.signon = 0;
+    cl_persist.signon = SIGNON_NONE;
 }
 
 void CL_DisconnectCommand() {
@@ -166,15 +169,15 @@ void CL_DisconnectCommand() {
 void CL_SignonReply() {
     Con_DevWrite("CL_SignonReply: %i\n", cl_persist.signon);
     switch (cl_persist.signon) {
-    case 1:
+    case SIGNON_LEVEL:
         QueueStringCommand("prespawn");
         Con_DevWrite("prespawn fase...\n");
         break;
-    case 2:
+    case SIGNON_BASELINES:
         QueuePlayerSetup();
         Con_DevWrite("spawn fase...\n");
         break;
-    case 3:
+    case SIGNON_SPAWNED:
         QueueStringCommand("begin");
         Cache_ReportSize();
         Con_DevWrite("Cache report...\n");

@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::string_view EXTENSION = ".dem";
 constexpr int FRAME_HEADER_SIZE = 16;
-constexpr int NO_FORCED_TRACK = -1;
 constexpr size_t MAX_TRACK_LINE = 16;
 
 struct TimedemoCounters {
@@ -85,7 +84,7 @@ bool StartPlayback(std::string_view demo) {
     playback = COM_FindFile(name);
     if (!playback) {
         Con_Write("ERROR: couldn't open.\n");
-        cl_persist.demo_index = -1;
+        cl_persist.demo_index = DEMO_LOOP_OFF;
         SCR_LeaveLoadingScreen();
         return false;
     }
@@ -223,20 +222,20 @@ void CL_EndDemoPlayback() {
     playback.reset();
     cl_persist.demo_playback = false;
     cl_persist.state = ConnectionState::Disconnected;
-    cl_persist.signon = 0;
+    cl_persist.signon = SIGNON_NONE;
     if (cl_persist.timedemo)
         CL_ReportTimedemo();
 }
 
 void CL_PlayNextDemo() {
     int& index = cl_persist.demo_index;
-    if (index == -1)
+    if (index == DEMO_LOOP_OFF)
         return;
     if (index >= MAX_DEMOS || cl_persist.demo_names[static_cast<size_t>(index)].empty())
         index = 0;
     const std::string_view name = cl_persist.demo_names[static_cast<size_t>(index)];
     if (name.empty()) {
-        index = -1;
+        index = DEMO_LOOP_OFF;
         return Con_Write("No demos listed with startdemos\n");
     }
     SCR_EnterLoadingScreen();

@@ -25,12 +25,12 @@ namespace {
 
 constexpr int END_OF_MESSAGE = -1;
 
-void RequireWellFormed(bool sound = true) {
-    if (inmsg_overrun || !sound)
+void RequireWellFormed(bool value_is_valid = true) {
+    if (inmsg_overrun || !value_is_valid)
         Host_Error("CL_ParseServerMessage: Bad server message");
 }
 
-// The byte is never negative.
+// A byte that can index a table: past the end of the message it is an error, not -1.
 size_t ReadIndex() {
     const int index = InMsg_Byte();
     RequireWellFormed();
@@ -157,7 +157,8 @@ void CL_ReadStaticSound() {
 void ReadCdTrack() {
     cl.cd_track = InMsg_Byte();
     InMsg_Byte(); // a track to loop afterwards, but the first one loops
-    const bool forced = (cl_persist.demo_playback || cl_persist.demo_recording) && cl_persist.forced_cd_track != -1;
+    const bool forced =
+        (cl_persist.demo_playback || cl_persist.demo_recording) && cl_persist.forced_cd_track != NO_FORCED_TRACK;
     CDAudio_StartTrack(forced ? cl_persist.forced_cd_track : cl.cd_track, true);
 }
 

@@ -40,17 +40,21 @@ EntityState ReadUpdatedState(int mask, EntityState state) {
     return state;
 }
 
+void ChangeModel(ClientEntity& entity, Model* model) {
+    entity.model = model;
+    entity.trail_intensity = 1;
+    if (!model)
+        return;
+    Con_DevWrite("model is %s\n", model->name.c_str());
+    entity.anim_phase = model->random_sync ? Com_RandomReal(1) : 0;
+}
+
 void ApplyLooks(ClientEntity& entity, int number, Model* model, const EntityState& state) {
     if (state.colormap < 0 || state.colormap > cl.max_clients)
         Host_Error("i >= cl.maxclients");
     const bool skin_changed = model != entity.model || state.skin != entity.skin;
-    if (model != entity.model && model) {
-        Con_DevWrite("model is %s\n", model->name.c_str());
-        entity.anim_phase = model->random_sync ? Com_RandomReal(1) : 0;
-    }
     if (model != entity.model)
-        entity.trail_intensity = 1;
-    entity.model = model;
+        ChangeModel(entity, model);
     entity.frame = state.frame;
     entity.colormap = state.colormap;
     entity.skin = state.skin;
@@ -108,7 +112,7 @@ ClientEntity& CL_EntityNum(int number) {
 }
 
 void CL_ParseModel(int first_byte) {
-    if (cl_persist.signon == SIGNON_COMPLETE - 1) {
+    if (cl_persist.signon == SIGNON_SPAWNED) {
         cl_persist.signon = SIGNON_COMPLETE;
         CL_SignonReply();
     }
@@ -147,7 +151,7 @@ void CL_ReadStaticEntity() {
 void CL_ReadStaticEntityAlpha() {
     ClientEntity& entity = ReadNewStaticEntity();
     const int alpha = InMsg_Byte();
-    entity.alpha = alpha > 0 ? static_cast<float>(alpha) / 255 : 1;
+    entity.alpha = alpha > 0 ? static_cast<float>(alpha) / UINT8_MAX : 1;
     R_LinkEfrags(entity);
 }
 

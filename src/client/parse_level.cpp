@@ -132,7 +132,7 @@ bool CL_ReadServerInfo() {
     cl.world_model = client_entities[0].model = world;
 
     const IncomingMessageScope parsed_message;
-    if (!R_BeginMap() || !CL_IsConnected())
+    if (!R_BeginMap())
         return false;
     Hunk_Check();
     host_noclip_on = false;

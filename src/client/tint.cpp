@@ -15,6 +15,8 @@ namespace {
 
 constexpr ColorShift WATER_SHIFT{{130, 80, 50}, 64}, SLIME_SHIFT{{0, 25, 5}, 150}, LAVA_SHIFT{{255, 80, 0}, 150};
 constexpr ColorShift BONUS_SHIFT{{215, 186, 69}, 50};
+constexpr Vec3 BLOOD_COLOR{255, 0, 0}, SOME_ARMOR_COLOR{220, 50, 50}, MOSTLY_ARMOR_COLOR{200, 100, 100};
+constexpr int PERCENT_PER_DAMAGE = 3, MAX_DAMAGE_PERCENT = 150;
 constexpr double DAMAGE_FADE = 150, BONUS_FADE = 100; // percent a second
 
 struct PowerupShift {
@@ -66,6 +68,12 @@ void V_BonusFlashCommand() {
 
 void V_ContentsTint(int contents) {
     cl.color_shifts[CSHIFT_CONTENTS] = ShiftOfContents(contents);
+}
+
+void V_DamageTint(float strength, int armor, int blood) {
+    ColorShift& shift = cl.color_shifts[CSHIFT_DAMAGE];
+    shift.percent = std::min(shift.percent + static_cast<int>(PERCENT_PER_DAMAGE * strength), MAX_DAMAGE_PERCENT);
+    shift.color = armor > blood ? MOSTLY_ARMOR_COLOR : armor != 0 ? SOME_ARMOR_COLOR : BLOOD_COLOR;
 }
 
 Color V_MixTints() {

@@ -10,6 +10,9 @@ void V_BonusFlashCommand();
 // Sets the contents shift for the Contents that the eye is in.
 void V_ContentsTint(int contents);
 
+// Deepens the damage shift by the strength of a hit; the more of it the armour took, the paler it is.
+void V_DamageTint(float strength, int armor, int blood);
+
 // The one colour that has the effect of all four shifts.
 Color V_MixTints();
 

@@ -21,12 +21,13 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr float MIN_BOB = -7, MAX_BOB = 4;
+constexpr float BOB_STEADY_SHARE = 0.3f, BOB_SWINGING_SHARE = 0.7f;
+constexpr float WEAPON_BOB_FORWARD = 0.4f;
 constexpr float OFF_PLANE = 1.0f / 32; // keeps the eye from lying exactly on a plane
 constexpr Vec3 EYE_MINS{-14, -14, -22}, EYE_MAXS{14, 14, 30};
 constexpr float DEAD_ROLL = 80;
 constexpr float STEP_SPEED = 80, MAX_STEP_LAG = 12;
 constexpr float MIN_DAMAGE = 10;
-constexpr int MAX_DAMAGE_PERCENT = 150;
 constexpr double PAIN_FACE_SECONDS = 0.2;
 
 // The values of cl_bobq2 that do more than sway the weapon.
@@ -103,7 +104,7 @@ float V_BobHeight() {
     const auto phase = static_cast<float>(std::fmod(cl.time, cl_bobcycle.value) / cl_bobcycle.value);
     const float angle = phase < up ? PI * phase / up : PI + PI * (phase - up) / (1 - up);
     const float speed = std::hypot(cl.velocity.x, cl.velocity.y) * cl_bob.value;
-    const float bob = speed * 0.3f + speed * 0.7f * std::sin(angle);
+    const float bob = speed * BOB_STEADY_SHARE + speed * BOB_SWINGING_SHARE * std::sin(angle);
     return std::isfinite(bob) ? std::clamp(bob, MIN_BOB, MAX_BOB) : 0;
 }
 
@@ -139,7 +140,7 @@ void PlaceWeapon(const ClientEntity& player, const Axes& axes, float bob) {
     ClientEntity& weapon = cl.view_model;
     weapon.angles =
         Vec3{-view_def.angles[PITCH], view_def.angles[YAW], cl.view_angles[ROLL]} - IdleSway(v_idlescale.value);
-    weapon.origin = player.origin + Vec3{0, 0, cl.view_height + bob} + axes.forward * (bob * 0.4f);
+    weapon.origin = player.origin + Vec3{0, 0, cl.view_height + bob} + axes.forward * (bob * WEAPON_BOB_FORWARD);
     const auto index = static_cast<size_t>(cl.stats[STAT_WEAPON]);
     weapon.model = index < cl.precached_models.size() ? cl.precached_models[index] : nullptr;
     weapon.frame = cl.stats[STAT_WEAPON_FRAME];
@@ -148,9 +149,11 @@ void PlaceWeapon(const ClientEntity& player, const Axes& axes, float bob) {
 // The weapon sways while the player stands, and settles while the view bobs. It moves by frames, not by time.
 void SwayWeapon(float bob) {
     constexpr float PHASE_STEP = 0.0125f, FADE_STEP = 0.01f, RETURN_FACTOR = 0.99f;
+    constexpr float PITCH_SWAY = -0.5f, YAW_SWAY = 5, ROLL_SWAY = 2.5f;
     cl.bob_phase += PHASE_STEP;
     const float sway = std::sin(cl.bob_phase * PI) * cl.bob_scale;
-    cl.view_model.angles += sway * Vec3{-0.5f * std::sin(cl.bob_phase), 5 * std::cos(cl.bob_phase), 2.5f * bob};
+    cl.view_model.angles +=
+        sway * Vec3{PITCH_SWAY * std::sin(cl.bob_phase), YAW_SWAY * std::cos(cl.bob_phase), ROLL_SWAY * bob};
     cl.bob_scale = std::clamp(cl.bob_scale + (bob != 0 ? -FADE_STEP : FADE_STEP), 0.0f, 1.0f);
 
     if (cl_bobq2.value != SWAY_SHIFTS_EYE)
@@ -166,6 +169,12 @@ void FollowYawAndRoll(const ClientEntity& entity) {
     view_def.angles[ROLL] = entity.angles[ROLL];
 }
 
+void PlayStepSound(Vec3 origin) {
+    constexpr float MIN_DAMPING = 8, DAMPING_SPREAD = 17;
+    const float volume = 1 / (MIN_DAMPING + Com_RandomReal(DAMPING_SPREAD));
+    S_PlaySoundAt(cl.view_entity, 0, S_RegisterSound("demon/dland2.wav"), origin, volume);
+}
+
 // Returns how far the view is below where the player's height would put it.
 float SmoothStairs(const ClientEntity& player) {
     const float height = player.origin.z;
@@ -176,8 +185,7 @@ float SmoothStairs(const ClientEntity& player) {
     step_z = std::min(step_z + static_cast<float>(std::max(cl.time - cl.old_time, 0.0)) * STEP_SPEED, height);
     if (height - step_z > MAX_STEP_LAG) {
         if (cl_stepsound.IsOn())
-            S_PlaySoundAt(cl.view_entity, 0, S_RegisterSound("demon/dland2.wav"), player.origin,
-                          1 / (8 + Com_RandomReal(17)));
+            PlayStepSound(player.origin);
         step_z = height - MAX_STEP_LAG;
     }
     return height - step_z;
@@ -242,10 +250,7 @@ void V_ReadDamageMessage() {
     const Vec3 source = InMsg_Point();
     const float count = std::max(static_cast<float>(armor + blood) / 2, MIN_DAMAGE);
     cl.face_anim_time = cl.time + PAIN_FACE_SECONDS;
-
-    ColorShift& shift = cl.color_shifts[CSHIFT_DAMAGE];
-    shift.percent = std::min(shift.percent + static_cast<int>(3 * count), MAX_DAMAGE_PERCENT);
-    shift.color = armor > blood ? Vec3{200, 100, 100} : armor != 0 ? Vec3{220, 50, 50} : Vec3{255, 0, 0};
+    V_DamageTint(count, armor, blood);
 
     const ClientEntity& player = CL_ViewEntity();
     const Vec3 direction = Normalized(source - player.origin);

@@ -23,15 +23,15 @@ void Host_StartdemosCommand() {
     for (int entry = 0; entry < MAX_DEMOS; entry++)
         cl_persist.demo_names[entry] = Cmd_Arg(entry + 1);
 
-    const bool idle = !sv_state.active && cl_persist.demo_index != -1 && !cl_persist.demo_playback;
-    cl_persist.demo_index = idle ? 0 : -1;
+    const bool idle = !sv_state.active && cl_persist.demo_index != DEMO_LOOP_OFF && !cl_persist.demo_playback;
+    cl_persist.demo_index = idle ? 0 : DEMO_LOOP_OFF;
     CL_PlayNextDemo();
 }
 
 void Host_DemosCommand() {
     if (sys_dedicated_mode)
         return;
-    if (cl_persist.demo_index == -1)
+    if (cl_persist.demo_index == DEMO_LOOP_OFF)
         cl_persist.demo_index = 1;
     CL_DisconnectCommand();
     CL_PlayNextDemo();

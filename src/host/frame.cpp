@@ -132,7 +132,7 @@ void RecoverFromError(const char* text) {
     if (sys_dedicated_mode)
         Sys_Fatal("Host_Error: %s\n", text);
     CL_CloseConnection();
-    cl_persist.demo_index = -1;
+    cl_persist.demo_index = DEMO_LOOP_OFF;
 }
 
 void RecoverFromEndGame(const char* text) {

@@ -74,7 +74,7 @@ void Host_MapCommand() {
     for (int i = 2; i < Cmd_ArgCount(); i++)
         spawn_parameters += Cmd_Arg(i) + ' ';
 
-    cl_persist.demo_index = -1;
+    cl_persist.demo_index = DEMO_LOOP_OFF;
     Host_LeaveGame();
     key_dest = KEYDEST_GAME;
     SCR_EnterLoadingScreen();
@@ -103,7 +103,7 @@ void Host_ChangelevelCommand() {
 
 void Host_ConnectCommand() {
     const std::string host = NET_AddressArgument();
-    cl_persist.demo_index = -1;
+    cl_persist.demo_index = DEMO_LOOP_OFF;
     if (cl_persist.demo_playback) {
         CL_EndDemoPlayback();
         CL_CloseConnection();
@@ -114,7 +114,7 @@ void Host_ConnectCommand() {
 
 void Host_ReconnectCommand() {
     SCR_EnterLoadingScreen();
-    cl_persist.signon = 0;
+    cl_persist.signon = SIGNON_NONE;
 }
 
 void Host_VersionCommand() {

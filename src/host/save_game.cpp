@@ -197,7 +197,7 @@ void Host_LoadCommand() {
     if (const char* refusal = NameRefusal("load <savename> : load a game\n"))
         return Con_Write("%s", refusal);
 
-    cl_persist.demo_index = -1;
+    cl_persist.demo_index = DEMO_LOOP_OFF;
     const std::string name = NamedFile();
     Con_Write("Loading game from %s/%s...\n", com_game_directory.c_str(), name.c_str());
     const std::optional<std::string> path = COM_GamePath(name);

@@ -98,7 +98,7 @@ void Host_SpawnCommand() {
     for (const float angle : {slot.player->fields.angles[PITCH], slot.player->fields.angles[YAW], 0.0f})
         SZ_PutAngle(out, angle);
     SV_WritePlayerState(*slot.player, out);
-    SV_WriteSignonStage(out, SignonStage::GameState);
+    SV_WriteSignonStage(out, SIGNON_SPAWNED);
     slot.send_signon = true;
     SV_StuffToClient("echo Running Brisomel Server\n");
 }

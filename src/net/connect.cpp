@@ -30,8 +30,8 @@ void ListReplyingServer(LanSocketDriver& driver) {
 
 void Datagram_FindHostsOnDriver(LanSocketDriver& driver, bool send) {
     if (send) {
-        driver.broadcast_address.port = static_cast<uint16_t>(net_port_in_use); // the player may have changed it
-        ControlPacket::Greeting(ctlreq_serverinfo).Send(driver, driver.control_socket, driver.broadcast_address);
+        const NetAddress everyone{.node = driver.broadcast_node, .port = static_cast<uint16_t>(net_port_in_use)};
+        ControlPacket::Greeting(ctlreq_serverinfo).Send(driver, driver.control_socket, everyone);
     }
     const NetAddress own = driver.query_socket_address(driver.control_socket);
     Datagram_ForEachControl(driver, driver.control_socket, [&](const ControlMessage& message) {

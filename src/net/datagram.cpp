@@ -35,6 +35,10 @@ void Datagram_Stop() {
     lan_drivers.clear();
 }
 
+void Datagram_CloseSocket(zsocket& socket) {
+    socket.lan_driver->destroy_socket(socket.lan_socket);
+}
+
 } // namespace
 
 zsocket* Datagram_NewConnection(LanSocketDriver& driver, const NetAddress& peer) {
@@ -59,7 +63,7 @@ const NetworkDriver datagram_driver{
     .find_hosts = Datagram_FindHosts,
     .connect = Datagram_Open,
     .accept_new = Datagram_AcceptNew,
-    .close_socket = [](zsocket& socket) { socket.lan_driver->destroy_socket(socket.lan_socket); },
+    .close_socket = Datagram_CloseSocket,
     .receive = Datagram_Receive,
     .send_reliable = Datagram_SendReliable,
     .send_unreliable = Datagram_SendUnreliable,

@@ -128,10 +128,10 @@ Outcome ReadPacket(zsocket& socket) {
 
 void PrintCounts() {
     const std::pair<const char*, unsigned> rows[] = {
-        {"unreliable messages sent", net_message_counts.unreliable_sent},
-        {"unreliable messages recv", net_message_counts.unreliable_received},
-        {"reliable messages sent", net_message_counts.reliable_sent},
-        {"reliable messages received", net_message_counts.reliable_received},
+        {"unreliable messages sent", unreliable_sent_count},
+        {"unreliable messages recv", unreliable_received_count},
+        {"reliable messages sent", reliable_sent_count},
+        {"reliable messages received", reliable_received_count},
         {"packetsSent", counts.packetsSent},
         {"packetsReSent", counts.packetsReSent},
         {"packetsReceived", counts.packetsReceived},

@@ -40,9 +40,6 @@ double NET_UpdateTime();
 // Has NET_Service call the procedure once, after a delay.
 void NET_SchedulePoll(void (*procedure)(), double delay_seconds);
 
-// Of remote connections.
-struct MessageCounts {
-    unsigned reliable_sent = 0, reliable_received = 0;
-    unsigned unreliable_sent = 0, unreliable_received = 0;
-};
-inline MessageCounts net_message_counts;
+// The messages of remote connections, for `net_stats`.
+inline unsigned reliable_sent_count = 0, reliable_received_count = 0;
+inline unsigned unreliable_sent_count = 0, unreliable_received_count = 0;

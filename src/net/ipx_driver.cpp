@@ -22,7 +22,8 @@ struct Slot {
     int socket = NO_SOCKET;
     uint32_t sequence = 0;
 };
-std::array<Slot, 18> ipx_sockets;
+constexpr size_t MAX_IPX_SOCKETS = 18;
+std::array<Slot, MAX_IPX_SOCKETS> ipx_sockets;
 
 uint32_t ipx_bind_address = IP_ANY, ipx_local_node = IP_LOOPBACK;
 
@@ -64,7 +65,6 @@ int WIPX_Init() {
         Con_Write("WIPX_Init: Unable to open control socket\n");
         return NO_SOCKET;
     }
-    ipx_driver.broadcast_address = {.node = BROADCAST_NODE, .port = static_cast<uint16_t>(net_port_in_use)};
     net_ipx_address = WIPX_FormatAddress(WIPX_QuerySocketAddress(control_slot));
     net_ipx_address.erase(net_ipx_address.rfind(':'));
     Con_Write("Winsock IPX Initialized\n");
@@ -134,4 +134,5 @@ LanSocketDriver ipx_driver{
     .lookup_host_address = WIPX_ParseAddress,
     .lookup_host_name = WIPX_FormatAddress,
     .compare_addresses = WIPX_CompareAddresses,
+    .broadcast_node = BROADCAST_NODE,
 };

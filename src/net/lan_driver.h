@@ -31,7 +31,7 @@ struct LanSocketDriver {
     std::string (*lookup_host_name)(const NetAddress& address);
     AddressMatch (*compare_addresses)(const NetAddress& a, const NetAddress& b);
 
-    NetAddress broadcast_address;
+    uint64_t broadcast_node = 0;    // reaches every host of the local network
     int control_socket = NO_SOCKET; // searches go through it
     int accept_socket = NO_SOCKET;  // open while listening
 };

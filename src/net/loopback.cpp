@@ -20,6 +20,10 @@ int Loop_AlignTo4(int size) {
     return (size + 3) & ~3;
 }
 
+bool Loop_Start() {
+    return !sys_dedicated_mode;
+}
+
 void Loop_FindHosts(bool) {
     const ServerSummary server = net_hooks.describe_server();
     const auto is_local = [](const ServerListEntry& entry) { return !entry.lan_driver; };
@@ -46,8 +50,8 @@ bool PrepareEnd(zsocket*& end, const char* name) {
 zsocket* Loop_Connect(std::string_view host) {
     if (host != "local" || !PrepareEnd(loop_client, "localhost") || !PrepareEnd(loop_server, "LOCAL"))
         return nullptr;
-    loop_client->peer = loop_server;
-    loop_server->peer = loop_client;
+    loop_client->driver_data = loop_server;
+    loop_server->driver_data = loop_client;
     loop_connect_pending = true;
     return loop_client;
 }
@@ -61,8 +65,8 @@ zsocket* Loop_AcceptNew() {
 }
 
 void Loop_CloseSocket(zsocket& socket) {
-    if (socket.peer)
-        socket.peer->peer = nullptr;
+    if (socket.driver_data)
+        socket.driver_data->driver_data = nullptr;
     (&socket == loop_client ? loop_client : loop_server) = nullptr;
     loop_connect_pending = false;
 }
@@ -93,30 +97,34 @@ NetResult Loop_Receive(zsocket& socket) {
     queue.length = static_cast<int>(rest.size());
     if (type == FRAME_UNRELIABLE)
         return NetResult::Unreliable;
-    if (socket.peer)
-        socket.peer->canSend = true;
+    if (socket.driver_data)
+        socket.driver_data->canSend = true;
     return NetResult::Reliable;
 }
 
 bool Loop_SendMessage(zsocket& socket, ByteSpan message) {
-    if (!socket.peer)
+    if (!socket.driver_data)
         return false;
-    if (!Enqueue(*socket.peer, FRAME_RELIABLE, message))
+    if (!Enqueue(*socket.driver_data, FRAME_RELIABLE, message))
         Sys_Fatal("Loop_SendMessage: overflow\n");
     socket.canSend = false;
     return true;
 }
 
 bool Loop_SendUnreliable(zsocket& socket, ByteSpan message) {
-    if (socket.peer)
-        Enqueue(*socket.peer, FRAME_UNRELIABLE, message);
-    return socket.peer != nullptr;
+    if (socket.driver_data)
+        Enqueue(*socket.driver_data, FRAME_UNRELIABLE, message);
+    return socket.driver_data != nullptr;
+}
+
+bool Loop_ReliableReady(zsocket& socket) {
+    return socket.driver_data && socket.canSend;
 }
 
 } // namespace
 
 const NetworkDriver loopback_driver{
-    .start = [] { return !sys_dedicated_mode; },
+    .start = Loop_Start,
     .stop = [] {},
     .set_listening = [](bool) {},
     .find_hosts = Loop_FindHosts,
@@ -126,5 +134,5 @@ const NetworkDriver loopback_driver{
     .receive = Loop_Receive,
     .send_reliable = Loop_SendMessage,
     .send_unreliable = Loop_SendUnreliable,
-    .reliable_ready = [](zsocket& socket) { return socket.peer && socket.canSend; },
+    .reliable_ready = Loop_ReliableReady,
 };

@@ -116,7 +116,7 @@ zsocket* ConnectThroughAnyDriver(std::string_view host) {
 }
 
 void SearchAndWait(SearchOptions options) {
-    NET_StartSearch(options);
+    NET_ServerListCommand(options);
     while (NET_SearchInProgress()) {
         Sys_Nap();
         NET_Service();
@@ -156,7 +156,7 @@ void NET_Init() {
     for (cvar& setting : serial_settings)
         Cvar_RegisterVariable(setting);
     Cmd_AddCommands({
-        {"slist", [] { NET_StartSearch(); }},
+        {"slist", [] { NET_ServerListCommand(); }},
         {"listen", NET_ListenCommand},
         {"maxplayers", NET_MaxPlayersCommand},
         {"port", NET_PortCommand},
@@ -266,8 +266,8 @@ NetResult NET_GetMessage(zsocket* socket) {
     }
     if (result != NetResult::Nothing)
         socket->last_received_time = net_clock;
-    net_message_counts.reliable_received += result == NetResult::Reliable;
-    net_message_counts.unreliable_received += result == NetResult::Unreliable;
+    reliable_received_count += result == NetResult::Reliable;
+    unreliable_received_count += result == NetResult::Unreliable;
     return result;
 }
 
@@ -278,14 +278,14 @@ bool NET_ReliableReady(zsocket* socket) {
 bool NET_SendMessage(zsocket* socket, const sizebuf& message) {
     if (!IsOpen(socket, "NET_SendMessage") || !socket->net_driver->send_reliable(*socket, message.Contents()))
         return false;
-    net_message_counts.reliable_sent += IsRemote(*socket);
+    reliable_sent_count += IsRemote(*socket);
     return true;
 }
 
 bool NET_SendUnreliable(zsocket* socket, const sizebuf& message) {
     if (!IsOpen(socket, "NET_SendMessage") || !socket->net_driver->send_unreliable(*socket, message.Contents()))
         return false;
-    net_message_counts.unreliable_sent += IsRemote(*socket);
+    unreliable_sent_count += IsRemote(*socket);
     return true;
 }
 

@@ -25,7 +25,7 @@ struct zsocket {
     bool canSend = true;
     MessageBuffer<NET_MAX_MESSAGE> receive_buffer; // fragments so far, or the loopback's queue
 
-    zsocket* peer = nullptr; // of a loopback connection
+    zsocket* driver_data = nullptr; // the other end of a loopback connection
 
     // Of a datagram connection.
     LanSocketDriver* lan_driver = nullptr;

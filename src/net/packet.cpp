@@ -15,10 +15,10 @@ ControlPacket ControlPacket::Greeting(ControlCommand command) {
     return packet;
 }
 
-bool ControlPacket::Send(const LanSocketDriver& driver, int socket, const NetAddress& to) {
+void ControlPacket::Send(const LanSocketDriver& driver, int socket, const NetAddress& to) {
     sizebuf first_word{storage};
     SZ_PutLong(first_word, static_cast<int>(Com_SwapLong(PACKET_CONTROL | static_cast<uint32_t>(length))));
-    return driver.send_to(socket, Contents(), to);
+    driver.send_to(socket, Contents(), to);
 }
 
 ControlMessage Datagram_ReadControl(const LanSocketDriver& driver, int socket) {

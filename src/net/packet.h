@@ -43,7 +43,8 @@ struct ControlPacket : MessageBuffer<4 * MAX_DATAGRAM> {
     // A request to connect or for the server's description: both name the game and the protocol.
     static ControlPacket Greeting(ControlCommand command);
 
-    bool Send(const LanSocketDriver& driver, int socket, const NetAddress& to);
+    // A packet that cannot be sent is as good as lost on the way: the asker tries again or gives up.
+    void Send(const LanSocketDriver& driver, int socket, const NetAddress& to);
 };
 
 constexpr int NOT_A_CONTROL_PACKET = -1;

@@ -71,7 +71,7 @@ std::string NextName(std::string name) {
 
 } // namespace
 
-void NET_StartSearch(SearchOptions options) {
+void NET_ServerListCommand(SearchOptions options) {
     if (search)
         return;
     if (!options.silent) {

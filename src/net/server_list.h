@@ -23,7 +23,7 @@ struct SearchOptions {
 };
 
 // Empties the list and starts a search, which NET_Service carries on for 1.5 seconds. Nothing while one runs.
-void NET_StartSearch(SearchOptions options = {});
+void NET_ServerListCommand(SearchOptions options = {});
 bool NET_SearchInProgress();
 
 // Without regard to case; null when there is none.

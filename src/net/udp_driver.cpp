@@ -45,7 +45,6 @@ int WINS_Init() {
         Con_Write("WINS_Init: Unable to open control socket\n");
         return NO_SOCKET;
     }
-    udp_driver.broadcast_address = ToAddress({IP_BROADCAST, static_cast<uint16_t>(net_port_in_use)});
     net_tcpip_address = Dotted(wins_local_address);
     Con_Write("Winsock TCP/IP Initialized\n");
     return control_socket;
@@ -125,4 +124,5 @@ LanSocketDriver udp_driver{
     .lookup_host_address = WINS_LookupHostAddress,
     .lookup_host_name = WINS_LookupHostName,
     .compare_addresses = WINS_CompareAddresses,
+    .broadcast_node = IP_BROADCAST,
 };

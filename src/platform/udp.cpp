@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <future>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -44,22 +46,73 @@ auto WithinTimeLimit(Lookup lookup) -> decltype(lookup()) {
     return result.get();
 }
 
-} // namespace
+struct Interface {
+    std::string name;
+    uint32_t ip;
+    bool loopback;
+};
 
-int Udp_Open(Endpoint local) {
+std::vector<Interface> RunningInterfaces() {
+    std::vector<Interface> interfaces;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return interfaces;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next)
+        if ((entry->ifa_flags & IFF_RUNNING) && entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET)
+            interfaces.push_back({entry->ifa_name, IpOf(entry->ifa_addr), (entry->ifa_flags & IFF_LOOPBACK) != 0});
+    freeifaddrs(list);
+    return interfaces;
+}
+
+// With the socket option `option` switched on, and tied to the interface `device` unless that is empty.
+int OpenBound(Endpoint local, int option, std::string_view device = "") {
     const int opened = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
     if (opened < 0)
         return -1;
     const int on = 1;
+    const auto device_length = static_cast<socklen_t>(device.size());
     SocketAddress address(local);
-    if (setsockopt(opened, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0 &&
+    if (setsockopt(opened, SOL_SOCKET, option, &on, sizeof on) == 0 &&
+        (device.empty() || setsockopt(opened, SOL_SOCKET, SO_BINDTODEVICE, device.data(), device_length) == 0) &&
         bind(opened, address.Generic(), sizeof address) == 0)
         return opened;
     close(opened);
     return -1;
 }
 
+// The kernel gives a socket that is bound to one address no broadcasts, so a second socket listens for it.
+std::map<int, int> broadcast_listeners;
+
+int OpenBroadcastListener(Endpoint local) {
+    const bool on_loopback = local.ip >> IN_CLASSA_NSHIFT == IN_LOOPBACKNET;
+    for (const Interface& interface : RunningInterfaces())
+        if (on_loopback ? interface.loopback : interface.ip == local.ip)
+            return OpenBound({IP_BROADCAST, local.port}, SO_REUSEADDR, interface.name);
+    return -1;
+}
+
+Received<Endpoint> ReceiveAt(int socket, std::span<uint8_t> buffer) {
+    SocketAddress from;
+    socklen_t length = sizeof from;
+    const ssize_t size = recvfrom(socket, buffer.data(), buffer.size(), MSG_TRUNC, from.Generic(), &length);
+    if (size < 0)
+        return {IsPassingFailure() ? Arrival::Nothing : Arrival::Error};
+    return {Arrival::Packet, size > std::ssize(buffer) ? 0 : static_cast<size_t>(size), from.AsEndpoint()};
+}
+
+} // namespace
+
+int Udp_Open(Endpoint local) {
+    const int opened = OpenBound(local, SO_BROADCAST);
+    if (opened >= 0 && local.ip != IP_ANY && local.port != 0)
+        if (const int listener = OpenBroadcastListener(local); listener >= 0)
+            broadcast_listeners[opened] = listener;
+    return opened;
+}
+
 void Udp_Close(int socket) {
+    if (const auto listener = broadcast_listeners.extract(socket))
+        close(listener.mapped());
     close(socket);
 }
 
@@ -71,12 +124,11 @@ Endpoint Udp_LocalEndpoint(int socket) {
 }
 
 Received<Endpoint> Udp_Receive(int socket, std::span<uint8_t> buffer) {
-    SocketAddress from;
-    socklen_t length = sizeof from;
-    const ssize_t size = recvfrom(socket, buffer.data(), buffer.size(), MSG_TRUNC, from.Generic(), &length);
-    if (size < 0)
-        return {IsPassingFailure() ? Arrival::Nothing : Arrival::Error};
-    return {Arrival::Packet, size > std::ssize(buffer) ? 0 : static_cast<size_t>(size), from.AsEndpoint()};
+    const Received<Endpoint> received = ReceiveAt(socket, buffer);
+    const auto listener = broadcast_listeners.find(socket);
+    if (received.arrival == Arrival::Nothing && listener != broadcast_listeners.end())
+        return ReceiveAt(listener->second, buffer);
+    return received;
 }
 
 bool Udp_Send(int socket, std::span<const uint8_t> packet, Endpoint to) {
@@ -86,17 +138,10 @@ bool Udp_Send(int socket, std::span<const uint8_t> packet, Endpoint to) {
 }
 
 uint32_t Sys_InterfaceAddress() {
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0)
-        return IP_LOOPBACK;
-    uint32_t ip = IP_LOOPBACK;
-    for (const ifaddrs* entry = interfaces; entry && ip == IP_LOOPBACK; entry = entry->ifa_next) {
-        const bool usable = (entry->ifa_flags & (IFF_RUNNING | IFF_LOOPBACK)) == IFF_RUNNING;
-        if (usable && entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET)
-            ip = IpOf(entry->ifa_addr);
-    }
-    freeifaddrs(interfaces);
-    return ip;
+    for (const Interface& interface : RunningInterfaces())
+        if (!interface.loopback)
+            return interface.ip;
+    return IP_LOOPBACK;
 }
 
 std::optional<uint32_t> Sys_ParseAddress(const std::string& text) {

@@ -14,7 +14,8 @@ struct Endpoint {
     uint16_t port = 0;
 };
 
-// Bound to the endpoint, where port 0 picks a free one, and allowed to broadcast. Returns -1 on failure.
+// Bound to the endpoint, where port 0 picks a free one, and allowed to broadcast. On a given port it also hears the
+// broadcasts of its interface. Returns -1 on failure.
 int Udp_Open(Endpoint local);
 void Udp_Close(int socket);
 Endpoint Udp_LocalEndpoint(int socket);

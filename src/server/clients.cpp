@@ -105,7 +105,7 @@ void Host_CheckForNewClients() {
 
 void SV_WriteSignonStage(sizebuf& out, SignonStage stage) {
     SZ_PutByte(out, svc_signonnum);
-    SZ_PutByte(out, static_cast<int>(stage));
+    SZ_PutByte(out, stage);
 }
 
 void SV_SendConnectInfo(ClientSlot& slot) {
@@ -126,7 +126,7 @@ void SV_SendConnectInfo(ClientSlot& slot) {
     SZ_PutByte(out, Com_TruncateToInt(world.sounds)); // the track to loop
     SZ_PutByte(out, svc_setview);
     SZ_PutShort(out, NUM_FOR_EDICT(*slot.player));
-    SV_WriteSignonStage(out, SignonStage::LevelInfo);
+    SV_WriteSignonStage(out, SIGNON_LEVEL);
 
     slot.send_signon = true;
     slot.signon_sent.reset();

@@ -6,8 +6,7 @@
 // Gives every pending connection a slot.
 void Host_CheckForNewClients();
 
-// The server ends each stage of the sign-on with its number; the client answers with `prespawn`, `spawn` or `begin`.
-enum class SignonStage { LevelInfo = 1, Baselines = 2, GameState = 3 };
+// Ends a stage of the sign-on with its number, which the client answers.
 void SV_WriteSignonStage(sizebuf& out, SignonStage stage);
 
 // The first stage of the sign-on: the level and its precached names.

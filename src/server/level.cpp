@@ -185,7 +185,7 @@ void Host_ReleaseLevelMemory() {
     Mod_MarkAllForReload();
     if (host_hunk_mark != 0)
         Hunk_FreeToLowMark(host_hunk_mark);
-    cl_persist.signon = 0;
+    cl_persist.signon = SIGNON_NONE;
     CL_ClearScene();
 }
 

@@ -96,7 +96,7 @@ bool AppendSignon(ClientSlot& slot) {
     sent += static_cast<int>(piece.size());
     if (sent == sv_state.signon.length) {
         slot.signon_sent.reset();
-        SV_WriteSignonStage(slot.message, SignonStage::Baselines);
+        SV_WriteSignonStage(slot.message, SIGNON_BASELINES);
     }
     return true;
 }

@@ -11,20 +11,21 @@ struct zsocket;
 enum class ConnectionState { Dedicated, Disconnected, Connected };
 
 constexpr int MAX_DEMOS = 8;
+constexpr int DEMO_LOOP_OFF = -1, NO_FORCED_TRACK = -1;
 
 // Lasts for the whole run.
 struct ClientPersistent {
     ConnectionState state = ConnectionState::Disconnected;
-    int signon = 0; // up to SIGNON_COMPLETE
+    int signon = SIGNON_NONE;
     zsocket* connection = nullptr;
     int connection_number = 0;   // grows whenever a connection or a demo is closed
     MessageBuffer<1024> message; // goes to the server reliably
     FixedString<2047> spawn_parameters;
 
-    int demo_index = 0; // the next entry of the demo loop; -1 when it is stopped
+    int demo_index = 0; // the next entry of the demo loop, or DEMO_LOOP_OFF
     std::array<FixedString<15>, MAX_DEMOS> demo_names;
     bool demo_recording = false, demo_playback = false, timedemo = false;
-    int forced_cd_track = -1;
+    int forced_cd_track = NO_FORCED_TRACK; // of a demo
 };
 
 struct ColorShift {

@@ -12,8 +12,14 @@ constexpr int MAX_MODELS = 256; // index 0 means none
 constexpr int MAX_SOUNDS = 256;
 constexpr int MAX_LIGHTSTYLES = 64;
 
-// The client is in the game at this sign-on stage.
-constexpr int SIGNON_COMPLETE = 4;
+// How far a client has got into a level. The server announces the middle three with svc_signonnum.
+enum SignonStage {
+    SIGNON_NONE,
+    SIGNON_LEVEL,     // it has the level's information, and answers "prespawn"
+    SIGNON_BASELINES, // and the baselines and static things; it answers "spawn"
+    SIGNON_SPAWNED,   // and its player; it answers "begin"
+    SIGNON_COMPLETE,  // the first entity update has arrived
+};
 
 enum ServerCommand {
     svc_nop = 1,

@@ -41,5 +41,5 @@ inline bool R_BoxOutsideFrustum(Vec3 mins, Vec3 maxs) {
                        [&](const Plane& side) { return BoxOnPlaneSide(mins, maxs, side) == SIDE_BACK; });
 }
 
-enum KeyDestination { KEYDEST_GAME, KEYDEST_CONSOLE, KEYDEST_MESSAGE, KEYDEST_MENU, KEYDEST_MESSAGE_CONSOLE };
+enum KeyDestination { KEYDEST_GAME, KEYDEST_CONSOLE, KEYDEST_CHAT, KEYDEST_MENU, KEYDEST_CHATCONSOLE };
 inline KeyDestination key_dest = KEYDEST_GAME;

@@ -1,6 +1,7 @@
 // Bindings, the routing of keys, the edit line and the chat line.
 #include "client/controls/edit_line.h"
 #include "client/controls/keys.h"
+#include "client/screen.h"
 #include "core/command.h"
 #include "core/console.h"
 #include "support/client_fixture.h"
@@ -44,6 +45,47 @@ TEST_F(Keys, BindingsAreSavedAsTheyAreRead) {
     Run(saved);
     EXPECT_EQ(Key_SaveBindings(), saved);
     EXPECT_EQ(Run("bind F13 x; bind e; bind f12"), "\"F13\" isn't a valid key\n\"e\" is not bound\n\"f12\" = \"y\"\n");
+}
+
+TEST_F(Keys, EveryCharacterKeepsItsOwnBindingOverARestart) {
+    const auto command = [](int key) { return Com_Format("echo %i; // $x", key); };
+    for (int key = KEY_SPACE; key <= KEY_END; key++)
+        Key_Bind(key, key == '\'' ? "" : command(key));
+    Run("unbindall\n" + Key_SaveBindings());
+    for (int key = KEY_SPACE; key <= KEY_END; key++)
+        EXPECT_EQ(Key_BindingOf(key), key == '"' || key == '\'' ? "" : command(key));
+}
+
+TEST_F(Keys, ABindingRunsOnlyWhereTheKeyHasNoOtherUse) {
+    const struct {
+        KeyDestination destination;
+        bool without_level;
+        int key;
+        bool runs;
+    } cases[] = {
+        {KEYDEST_GAME, false, 'w', true},        {KEYDEST_GAME, true, 'w', false},
+        {KEYDEST_GAME, true, KEY_MOUSE1, true},  {KEYDEST_CONSOLE, false, KEY_MWHEELUP, false},
+        {KEYDEST_CONSOLE, false, KEY_ALT, true}, {KEYDEST_MENU, false, KEY_F12, true},
+        {KEYDEST_MENU, false, KEY_ALT, false},   {KEYDEST_CHAT, false, KEY_F1, false},
+    };
+    for (const auto& each : cases) {
+        key_dest = each.destination;
+        con_forced_up = each.without_level;
+        Key_Bind(each.key, "say it");
+        Tap({each.key});
+        EXPECT_EQ(Run(""), each.runs ? "say(it)" : "") << each.destination << " " << each.key;
+    }
+}
+
+TEST_F(Keys, TheConsoleScrollsWithinItsText) {
+    key_dest = KEYDEST_CONSOLE;
+    const int top = con.total_lines - 480 / 8 - 1;
+    const std::pair<int, int> steps[] = {{KEY_PGUP, 20},      {KEY_MWHEELDOWN, 18}, {KEY_HOME, top},
+                                         {KEY_MWHEELUP, top}, {KEY_END, 0},         {KEY_PGDN, 0}};
+    for (const auto& [key, lines_back] : steps) {
+        Tap({key});
+        EXPECT_EQ(con.backscroll, lines_back) << key;
+    }
 }
 
 TEST_F(Keys, AHeldKeyActsOnceAndIsReleasedEvenInTheConsole) {

@@ -1,8 +1,10 @@
 // The server's messages, written out by hand.
 #include "client/client.h"
+#include "client/cvars.h"
 #include "core/args.h"
 #include "core/command_buffer.h"
 #include "core/host_state.h"
+#include "platform/clock.h"
 #include "support/client_fixture.h"
 
 #include <gmock/gmock.h>
@@ -143,6 +145,63 @@ TEST_F(Parse, ACommandRunWhileLoadingMayDisconnect) {
     Receive(ByteWriter().U8(9).String("disconnect\n").Append(SignOn().bytes));
     EXPECT_FALSE(CL_IsConnected());
     EXPECT_EQ(cl_persist.signon, 0);
+}
+
+TEST_F(Parse, WhatFollowsALevelIsVoidOnceAnotherConnectionHasTakenOver) {
+    AddFile("other.dem", Demo({SignOn().bytes, ByteWriter().U8(7).F32(9).bytes}));
+    Connect();
+    Receive(ByteWriter().U8(9).String("playdemo other\n").Append(SignOn().bytes));
+    EXPECT_TRUE(cl_persist.demo_playback);
+    EXPECT_EQ(cl_persist.signon, 4);
+}
+
+TEST_F(Parse, KeepsTheConnectionAliveWhileLoading) {
+    Connect();
+    Sys_StartClock(100);
+    Receive(ServerInfo().U8(8).String("read on"));
+    EXPECT_THAT(TakeOutput(), testing::EndsWith("--> client to server keepalive\nread on"));
+    EXPECT_EQ(TakeSent(), "\1");
+
+    // A server has nothing else to say until the client answers.
+    Send(ServerInfo());
+    EXPECT_EQ(ErrorText<HostError>([&] { Receive(ByteWriter().U8(27)); }), "CL_KeepaliveMessage: received a message");
+}
+
+TEST_F(Parse, ShortMessagesSetTheLevelsState) {
+    Join();
+    ByteWriter message;
+    message.U8(10).U8(32).U8(-64).U8(0).U8(14).U8(1).I16(-3).U8(17).U8(1).U8(0x4D).U8(24).U8(1);
+    Receive(message.U8(27).U8(27).U8(28).U8(38).U8(110).U8(7).F32(12.9f));
+    EXPECT_EQ(cl.view_angles, (Vec3{45, -90, 0}));
+    EXPECT_EQ(std::tuple(cl.scores[1].frags, cl.scores[1].colors, cl.paused), std::tuple(-3, 0x4D, true));
+    EXPECT_EQ(std::tuple(cl.stats[14], cl.stats[13]), std::tuple(2, 1));
+    EXPECT_EQ(std::tuple(scr_fov.value, std::string(scr_fov.text)), std::tuple(110, "90"));
+
+    const std::pair<ByteWriter, Intermission> endings[] = {{ByteWriter().U8(30), Intermission::Scores},
+                                                           {ByteWriter().U8(31).String("x"), Intermission::Finale},
+                                                           {ByteWriter().U8(34).String("x"), Intermission::Cutscene}};
+    for (const auto& [ending, kind] : endings) {
+        Receive(ending);
+        EXPECT_EQ(std::tuple(cl.intermission, cl.level_completed_time), std::tuple(kind, 12));
+    }
+    EXPECT_EQ(ErrorText<EndGame>([&] { Receive(ByteWriter().U8(2)); }), "Server disconnected\n");
+}
+
+TEST_F(Parse, AnEntityOwnsOneLightThatFollowsItsEffectBits) {
+    Join();
+    const struct {
+        int effects;
+        Vec3 origin;
+        float radius;
+        Vec3 color;
+    } cases[] = {{2, {18, 0, 16}, 130, {1, 0.5f, 0.25f}}, {2 | 4, {0, 0, 16}, 300, {1, 1, 1}}};
+    for (const auto& each : cases) {
+        Receive(ByteWriter().U8(7).F32(2).U8(0x81).U8(0x24).U8(5).U8(PLAYER_MODEL).U8(each.effects));
+        const DynamicLight& light = dynamic_lights[0];
+        EXPECT_EQ(std::tuple(light.key, light.origin, light.radius, light.color),
+                  std::tuple(5, each.origin, each.radius, each.color));
+        EXPECT_FALSE(dynamic_lights[1].IsAlive());
+    }
 }
 
 TEST_F(Parse, ForwardedCommandsCannotOverflowTheMessage) {

@@ -81,6 +81,23 @@ TEST_F(View, BobsWithSpeedAndSurvivesWildSettings) {
     EXPECT_EQ(cl.view_model.model, nullptr);
 }
 
+TEST_F(View, TheWeaponSwaysAtRestAndSettlesOnTheMove) {
+    const auto widest_sway = [](int frames) {
+        float widest = 0;
+        for (int frame = 0; frame < frames; frame++) {
+            V_ComputeView();
+            widest = std::max(widest, std::abs(cl.view_model.angles[YAW]));
+        }
+        return widest;
+    };
+    EXPECT_NEAR(widest_sway(300), 5, 0.5);
+    cl.velocity = {100, 0, 0};
+    cl.time = 0.15;
+    widest_sway(101);
+    EXPECT_EQ(widest_sway(50), 0);
+    EXPECT_NEAR(view_def.origin.y, 1, 0.05); // the eye has moved one unit to the left
+}
+
 TEST_F(View, TheChaseCameraStopsAtWalls) {
     Run("toggleviewmode");
     V_ComputeView();

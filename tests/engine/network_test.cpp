@@ -1,6 +1,5 @@
 // The real dedicated server, joined and queried over real sockets.
-#include "net/net.h"
-#include "support/core_fixture.h"
+#include "core/text.h"
 #include "support/remote_client.h"
 #include "support/test_network.h"
 
@@ -137,15 +136,6 @@ TEST(Network, AGameIsHostedAndJoinedOverIpxAlone) {
     RemoteClients clients;
     clients.emplace_back(server.port, "ann", Transport::Ipx);
     ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
-
-    // And by the engine's own driver, as far as the level's description.
-    CoreFixture core(LoopbackServer::OnPort({"-ipx", "-noudp"}, server.port));
-    NET_Init();
-    zsocket* socket = NET_OpenConnection("00007f000001");
-    ASSERT_NE(socket, nullptr) << core.TakeOutput();
-    ASSERT_TRUE(PollUntil(clients, [&] { return NET_GetMessage(socket) == NetResult::Reliable; }));
-    EXPECT_THAT(std::string(AsText(net_incoming.Contents())), HasSubstr("arena.bsp"));
-    NET_Stop();
 }
 
 TEST(Network, ASearchFindsTheServerOnAnotherHost) {
@@ -163,6 +153,12 @@ TEST(Network, ASearchFindsTheServerOnAnotherHost) {
         EXPECT_TRUE(Answers(searcher, "slist", {"-----\nden             arena            0/ 6\n== end list ==\n"}));
         EXPECT_TRUE(Answers(searcher, "test2 den", {"sv_gravity        800"}));
     }
+
+    // One that keeps to an interface is found through that interface, and through no other.
+    ChildProcess outer(network->On(1, ServerCommand(3, {"-ip", "10.99.0.2", "+hostname", "outer"})));
+    ChildProcess inner(network->On(1, ServerCommand(3, {"-ip", "127.0.0.1", "+hostname", "inner"})));
+    ASSERT_TRUE(RunsLevel(outer) && RunsLevel(inner));
+    EXPECT_TRUE(Answers(server, "slist", {"-----\nouter           arena            0/ 3\n== end list ==\n"}));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // The real executable in its window: keys, mouse, console, screenshots, demos and joining a server.
 #include "support/game_session.h"
+#include "support/remote_client.h"
 
 #include <gmock/gmock.h>
 
 #include <csignal>
-
-#include <unistd.h>
+#include <filesystem>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -103,18 +103,53 @@ TEST(Playing, DemosAndSavedGamesBringThePlayerBack) {
     EXPECT_THAT(game.Log(), AllOf(Not(HasSubstr("Host_Error")), Not(HasSubstr("GL error"))));
 }
 
-TEST(Playing, ASecondProcessJoinsAndFollowsALevelChange) {
-    const std::string port = std::to_string(20000 + getpid() % 10000);
-    ChildProcess server(
-        EngineCommand(BuildPath("game"), {"-dedicated", "-ip", "127.0.0.1", "-port", port, "+map", "start"}));
-    ASSERT_TRUE(server.WaitFor("Initialized====="));
-    GameSession game;
-    game.EnterLevel("connect 127.0.0.1:" + port);
+void JoinAndFollowALevelChange(std::vector<std::string> switches, const std::string& host) {
+    const std::string port = std::to_string(FreePort());
+    GameSession game({.switches = switches, .width = 320, .height = 240});
+    switches.insert(switches.end(), {"-dedicated", "-ip", "127.0.0.1", "-port", port, "+map", "start"});
+    ChildProcess server(EngineCommand(BuildPath("game"), switches));
+    ASSERT_TRUE(server.WaitFor("Mod. CRC is"));
+    game.EnterLevel("connect " + host + ":" + port);
     server.Send("changelevel arena\n");
     ASSERT_TRUE(game.WaitFor(IN_THE_GAME));
-    EXPECT_THAT(game.Run("mapname"), HasSubstr("\"arena\""));
+    EXPECT_THAT(game.Run("mapname; say arrived"), HasSubstr("\"arena\""));
+    EXPECT_TRUE(game.WaitFor("player: arrived"));
     server.Send("quit\n");
     EXPECT_TRUE(game.WaitFor("Server disconnected"));
+}
+
+TEST(Playing, ASecondProcessJoinsAndFollowsALevelChange) {
+    JoinAndFollowALevelChange({}, "127.0.0.1");
+}
+
+TEST(Playing, ASecondProcessJoinsOverIpxAlone) {
+    JoinAndFollowALevelChange({"-ipx", "-noudp"}, "00000000:00007f000001");
+}
+
+TEST(Playing, ALevelsSettingsMayLeaveTheLevel) {
+    GameSession game({.width = 320, .height = 240});
+    std::filesystem::create_directories(game.Path("maps/cfgs"));
+    for (const std::string settings : {"map arena", "changelevel arena", "disconnect; wait; map arena"}) {
+        WriteFile(game.Path("maps/cfgs/start.cfg"), AsBytes(settings + "\n"));
+        game.StartMap("start");
+        EXPECT_THAT(game.Run("mapname"), HasSubstr("\"arena\"")) << settings;
+    }
+    EXPECT_THAT(game.Log(), AllOf(Not(HasSubstr("Host_Error")), Not(HasSubstr("GL error"))));
+}
+
+TEST(Playing, TintsAndTheChaseCameraReachThePicture) {
+    GameSession game({.width = 320, .height = 240});
+    game.StartMap("start");
+    constexpr PixelArea WHOLE{0, 0, 320, 240}, MIDDLE{140, 120, 40, 60};
+    const Screenshot plain = game.Capture("viewsize 120; r_drawviewmodel 0");
+    const Vec3 tinted = game.Capture("v_cshift 0 255 0 128").Average(WHOLE);
+    EXPECT_LT(Length(tinted - Lerp(plain.Average(WHOLE), {0, 255, 0}, 0.5f)), 12);
+
+    // From behind, the player's own coat is in the middle of the picture.
+    const Vec3 blue =
+        game.Capture("v_cshift 0 0 0 0; chase_active 1; chase_back 50; color 12; wait; wait").Average(MIDDLE);
+    const Vec3 red = game.Capture("color 4; wait; wait").Average(MIDDLE);
+    EXPECT_GT((red.x - red.z) - (blue.x - blue.z), 10);
 }
 
 TEST(Playing, WithoutADisplayItPointsToTheDedicatedServer) {

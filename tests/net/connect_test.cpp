@@ -77,7 +77,7 @@ TEST_F(Client, ASearchAsksTwiceAndListsEachServerOnce) {
     EXPECT_THAT(RunFor("slist", 2), EndsWith(LIST_HEADER + "local           start            0/ 4\n"
                                                            "den             start            1/ 2\n"
                                                            "== end list ==\n\n"));
-    NET_StartSearch({.silent = true, .local = false});
+    NET_ServerListCommand({.silent = true, .local = false});
     Wait(2);
     EXPECT_THAT(server_list, SizeIs(1));
     EXPECT_EQ(TakeOutput(), "");

@@ -82,10 +82,14 @@ void ClientFixture::Join() {
     TakeOutput();
 }
 
-void ClientFixture::Receive(const ByteWriter& message) {
+void ClientFixture::Send(const ByteWriter& message) {
     MessageBuffer<NET_MAX_MESSAGE> buffer;
     SZ_AppendBytes(buffer, message.bytes);
     NET_SendMessage(server_end, buffer);
+}
+
+void ClientFixture::Receive(const ByteWriter& message) {
+    Send(message);
     CL_ReadFromServer();
 }
 

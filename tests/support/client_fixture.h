@@ -26,7 +26,8 @@ public:
     void Connect();
     void Join();
 
-    // Sends a message and lets the client read it, as one frame does.
+    // Sends a message; Receive also lets the client read it, as one frame does.
+    void Send(const formats::ByteWriter& message);
     void Receive(const formats::ByteWriter& message);
 
     // Lets the client send, and returns all that has arrived since the last call.

@@ -91,7 +91,7 @@ LanSocketDriver SimulatedDriver() {
     driver.send_to = SendTo;
     driver.lookup_host_address = LookUpAddress;
     driver.lookup_host_name = driver.format_address;
-    driver.broadcast_address = {.node = IP_BROADCAST, .port = NET_STANDARD_PORT};
+    driver.broadcast_node = IP_BROADCAST;
     return driver;
 }
 

@@ -11,24 +11,58 @@
 #include "core/numbers.h"
 #include "net/net.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
+constexpr int TYPED = -1; // the key of a command that was typed rather than bound
 constexpr float MAX_ROLL = 50;
 constexpr int UNSENT_MOVES = 2; // the server is not ready for a level's first moves
 constexpr size_t MOVE_MESSAGE_SIZE = 128;
 
 InputButton in_up, in_down, in_left, in_right, in_forward, in_back, in_lookup, in_lookdown;
-InputButton in_moveleft, in_moveright, in_attack, in_jump, in_klook;
+InputButton in_moveleft, in_moveright, in_attack, in_use, in_jump, in_klook;
 int pending_impulse = 0;
 
 void CL_ButtonPress(InputButton& button) {
-    button.Press(Cmd_ArgCount() > 1 ? Com_DecimalInt(Cmd_Arg(1)) : InputButton::TYPED);
+    const int key = Cmd_ArgCount() > 1 ? Com_DecimalInt(Cmd_Arg(1)) : TYPED;
+    auto& [first, second] = button.down;
+    if (key == first || key == second)
+        return;
+    if (first != 0 && second != 0)
+        return Con_Write("Three keys down for a button!\n");
+    (first == 0 ? first : second) = key;
+    button.went_down |= !button.held;
+    button.held = true;
 }
 
+// Typed without a key, it lets go whatever holds the button.
 void CL_ButtonRelease(InputButton& button) {
-    Cmd_ArgCount() > 1 ? button.Release(Com_DecimalInt(Cmd_Arg(1))) : button.ForceRelease();
+    if (Cmd_ArgCount() == 1) {
+        button = {.went_up = true};
+        return;
+    }
+    std::replace(button.down.begin(), button.down.end(), Com_DecimalInt(Cmd_Arg(1)), 0);
+    if (button.held && button.down[0] == 0 && button.down[1] == 0) {
+        button.held = false;
+        button.went_up = true;
+    }
+}
+
+// How much of this frame the button counts for; a second call sees only whether it is held.
+float CL_ButtonFraction(InputButton& button) {
+    const bool down = std::exchange(button.went_down, false), up = std::exchange(button.went_up, false);
+    if (down && up)
+        return button.held ? 0.75f : 0.25f;
+    if (up || !button.held)
+        return 0;
+    return down ? 0.5f : 1;
+}
+
+// A tap that was shorter than a frame still counts once.
+bool TakePress(InputButton& button) {
+    return std::exchange(button.went_down, false) || button.held;
 }
 
 template <InputButton& Button>
@@ -42,19 +76,19 @@ void CL_ImpulseCommand() {
 }
 
 float Balance(InputButton& positive, InputButton& negative) {
-    return positive.TakeFraction() - negative.TakeFraction();
+    return CL_ButtonFraction(positive) - CL_ButtonFraction(negative);
 }
 
 void CL_TurnView() {
-    const float seconds = static_cast<float>(host_frame_seconds) * (in_speed.IsHeld() ? cl_anglespeedkey.value : 1);
+    const float seconds = static_cast<float>(host_frame_seconds) * (in_speed.held ? cl_anglespeedkey.value : 1);
     Vec3& angles = cl.view_angles;
-    if (!in_strafe.IsHeld())
+    if (!in_strafe.held)
         angles[YAW] = Math_WrapAngle(angles[YAW] + seconds * cl_yawspeed.value * Balance(in_left, in_right));
-    if (in_klook.IsHeld()) {
+    if (in_klook.held) {
         V_HaltPitchDrift();
         angles[PITCH] += seconds * cl_pitchspeed.value * Balance(in_back, in_forward);
     }
-    const float up = in_lookup.TakeFraction(), down = in_lookdown.TakeFraction();
+    const float up = CL_ButtonFraction(in_lookup), down = CL_ButtonFraction(in_lookdown);
     angles[PITCH] += seconds * cl_pitchspeed.value * (down - up);
     if (up != 0 || down != 0)
         V_HaltPitchDrift();
@@ -69,49 +103,11 @@ void WriteMove(sizebuf& message, const MoveCommand& move) {
         (impaim.IsOn() ? SZ_PutFloat : SZ_PutAngle)(message, cl.view_angles[axis]);
     for (float speed : {move.forward_move, move.side_move, move.up_move})
         SZ_PutShort(message, Com_Clamp<int>(Com_TruncateToInt(speed), INT16_MIN, INT16_MAX));
-    SZ_PutByte(message, (in_attack.TakePress() ? BUTTON_ATTACK : 0) | (in_jump.TakePress() ? BUTTON_JUMP : 0));
+    SZ_PutByte(message, (TakePress(in_attack) ? BUTTON_ATTACK : 0) | (TakePress(in_jump) ? BUTTON_JUMP : 0));
     SZ_PutByte(message, std::exchange(pending_impulse, 0));
 }
 
 } // namespace
-
-void InputButton::Press(int key) {
-    if (key == keys[0] || key == keys[1])
-        return;
-    if (keys[0] != 0 && keys[1] != 0)
-        return Con_Write("Three keys down for a button!\n");
-    keys[keys[0] == 0 ? 0 : 1] = key;
-    went_down |= !held;
-    held = true;
-}
-
-void InputButton::Release(int key) {
-    if (key != keys[0] && key != keys[1])
-        return;
-    keys[key == keys[0] ? 0 : 1] = 0;
-    if (keys[0] == 0 && keys[1] == 0 && held) {
-        held = false;
-        went_up = true;
-    }
-}
-
-void InputButton::ForceRelease() {
-    *this = {};
-    went_up = true;
-}
-
-float InputButton::TakeFraction() {
-    const bool down = std::exchange(went_down, false), up = std::exchange(went_up, false);
-    if (down && up)
-        return held ? 0.75f : 0.25f;
-    if (up || !held)
-        return 0;
-    return down ? 0.5f : 1;
-}
-
-bool InputButton::TakePress() {
-    return std::exchange(went_down, false) || held;
-}
 
 void CL_RegisterInputCommands() {
     RegisterButton<in_up>("+moveup", "-moveup");
@@ -137,14 +133,14 @@ void CL_RegisterInputCommands() {
 MoveCommand CL_BuildMoveCommand() {
     CL_TurnView();
     MoveCommand move;
-    if (in_strafe.IsHeld())
+    if (in_strafe.held)
         move.side_move = cl_sidespeed.value * Balance(in_right, in_left);
     move.side_move += cl_sidespeed.value * Balance(in_moveright, in_moveleft);
     move.up_move = cl_upspeed.value * Balance(in_up, in_down);
-    if (!in_klook.IsHeld())
+    if (!in_klook.held)
         move.forward_move =
-            cl_forwardspeed.value * in_forward.TakeFraction() - cl_backspeed.value * in_back.TakeFraction();
-    if (in_speed.IsHeld())
+            cl_forwardspeed.value * CL_ButtonFraction(in_forward) - cl_backspeed.value * CL_ButtonFraction(in_back);
+    if (in_speed.held)
         for (float* speed : {&move.forward_move, &move.side_move, &move.up_move})
             *speed *= cl_movespeedkey.value;
     return move;

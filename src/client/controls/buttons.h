@@ -5,29 +5,14 @@
 
 #include <array>
 
-class InputButton {
-public:
-    static constexpr int TYPED = -1; // the key of a command that was typed rather than bound
-
-    // Up to two keys can hold a button.
-    void Press(int key);
-    void Release(int key);
-    void ForceRelease();
-
-    bool IsHeld() const { return held; }
-
-    // How much of this frame the button counts for; a second call sees only whether it is held.
-    float TakeFraction();
-
-    // True when it is held, or was pressed since the last call.
-    bool TakePress();
-
-private:
-    std::array<int, 2> keys{}; // 0 is a free place
-    bool held = false, went_down = false, went_up = false;
+struct InputButton {
+    std::array<int, 2> down{}; // the keys that hold it; 0 is a free place
+    bool held = false;
+    bool went_down = false, went_up = false; // since it was last read
 };
 
-inline InputButton in_strafe, in_speed, in_use;
+// The two that also change what the mouse and the joystick do.
+inline InputButton in_strafe, in_speed;
 
 void CL_RegisterInputCommands();
 

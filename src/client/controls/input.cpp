@@ -1,4 +1,4 @@
-// The mouse.
+// The mouse, and the start and end of both pointing devices.
 #include "client/controls/input.h"
 
 #include "client/controls/buttons.h"
@@ -21,6 +21,10 @@ cvar m_filter{"m_filter", "1"};
 
 bool mouse_initialized = false, mouse_active = false;
 MouseMotion previous_motion;
+
+void IN_SetupMouse() {
+    mouse_initialized = !COM_HasArg("-nomouse");
+}
 
 void SetMouseActive(bool active) {
     if (!mouse_initialized || active == mouse_active)
@@ -47,7 +51,7 @@ void IN_ApplyMouse(MoveCommand& move) {
 void IN_Setup() {
     Cvar_RegisterVariable(m_filter);
     Cmd_AddCommand("force_centerview", [] { cl.view_angles[PITCH] = 0; });
-    mouse_initialized = !COM_HasArg("-nomouse");
+    IN_SetupMouse();
     IN_SetupJoystick();
     Cvar_RegisterVariables({&cl_viewangles_down, &cl_viewangles_up});
 }
@@ -82,7 +86,7 @@ void IN_ResetMouseState() {
 }
 
 bool IN_IsStrafing() {
-    return in_strafe.IsHeld() || (lookstrafe.IsOn() && in_mlook.IsOn());
+    return in_strafe.held || (lookstrafe.IsOn() && in_mlook.IsOn());
 }
 
 void IN_ApplyMouseMotion(int x, int y, MoveCommand& move) {
@@ -96,10 +100,10 @@ void IN_ApplyMouseMotion(int x, int y, MoveCommand& move) {
 
     if (in_mlook.IsOn())
         V_HaltPitchDrift();
-    if (in_mlook.IsOn() && !in_strafe.IsHeld()) {
+    if (in_mlook.IsOn() && !in_strafe.held) {
         cl.view_angles[PITCH] += m_pitch.value * down;
         CL_LimitPitch();
     } else {
-        (in_strafe.IsHeld() && host_noclip_on ? move.up_move : move.forward_move) -= m_forward.value * down;
+        (in_strafe.held && host_noclip_on ? move.up_move : move.forward_move) -= m_forward.value * down;
     }
 }

@@ -28,7 +28,7 @@ constexpr int U_AXIS_CORRECTION = 100;
 cvar joystick{"joystick", "0", CVAR_ARCHIVE};
 cvar joyname{"joyname", "joystick"};
 cvar joyadvanced{"joyadvanced", "0"};
-std::array<cvar, JOYSTICK_AXES> joyadvaxes{{
+std::array<cvar, JOYSTICK_AXES> joyadvaxis{{
     {"joyadvaxisx", "0"},
     {"joyadvaxisy", "0"},
     {"joyadvaxisz", "0"},
@@ -64,7 +64,7 @@ void IN_JoyAdvancedUpdate() {
     if (std::string_view(joyname.text) != "joystick")
         Con_Write("\n%s configured\n\n", joyname.text);
     for (size_t i = 0; i < JOYSTICK_AXES; i++) {
-        const int setting = Com_TruncateToInt(joyadvaxes[i].value);
+        const int setting = Com_TruncateToInt(joyadvaxis[i].value);
         (*axes)[i] = {static_cast<AxisMap>(setting & MAP_MASK), (setting & RELATIVE_BIT) != 0};
     }
 }
@@ -86,7 +86,7 @@ float Deflection(const Axis& axis, int reading) {
 
 // 0 within the threshold.
 float Response(float deflection, const cvar& threshold, const cvar& response) {
-    const float speed = in_speed.IsHeld() ? cl_movespeedkey.value : 1;
+    const float speed = in_speed.held ? cl_movespeedkey.value : 1;
     return std::abs(deflection) > threshold.value ? deflection * response.value * speed : 0;
 }
 
@@ -136,7 +136,7 @@ void SendChange(uint32_t before, uint32_t now, int bit, int key) {
 
 void IN_SetupJoystick() {
     Cvar_RegisterVariables({&joystick, &joyname, &joyadvanced});
-    for (cvar& setting : joyadvaxes)
+    for (cvar& setting : joyadvaxis)
         Cvar_RegisterVariable(setting);
     Cvar_RegisterVariables({&joyforwardthreshold, &joysidethreshold, &joypitchthreshold, &joyyawthreshold,
                             &joyforwardsensitivity, &joysidesensitivity, &joypitchsensitivity, &joyyawsensitivity,

@@ -12,6 +12,7 @@
 #include "world/view.h"
 
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -56,17 +57,9 @@ constexpr KeyName KEY_NAMES[] = {
 constexpr std::string_view UNSHIFTED = "abcdefghijklmnopqrstuvwxyz1234567890-=,./;'[]`\\";
 constexpr std::string_view SHIFTED = "ABCDEFGHIJKLMNOPQRSTUVWXYZ!@#$%^&*()_+<>?:\"{}~|";
 
-struct KeyState {
-    std::optional<std::string> binding; // empty once it has been unbound
-    bool down = false;
-};
-
-std::array<KeyState, NUM_KEYS> keys;
+std::array<std::optional<std::string>, NUM_KEYS> key_bindings; // an empty text once a key has been unbound
+std::array<bool, NUM_KEYS> key_down{};
 std::optional<std::deque<int>> captured_presses;
-
-KeyState& StateOf(int key) {
-    return keys[static_cast<size_t>(key)];
-}
 
 int Shifted(int key) {
     const size_t at = key < KEY_BACKSPACE ? UNSHIFTED.find(static_cast<char>(key)) : std::string_view::npos;
@@ -91,7 +84,7 @@ bool RunsBinding(int key) {
 
 // A button is told which key holds it.
 void RunBinding(int key) {
-    if (const std::optional<std::string>& binding = StateOf(key).binding)
+    if (const std::optional<std::string>& binding = key_bindings[key])
         Cbuf_AddText(*binding + (binding->starts_with('+') ? Com_Format(" %i\n", key) : "\n"));
 }
 
@@ -101,13 +94,15 @@ void ReleaseButton(std::string_view binding, int key) {
 }
 
 void HandleRelease(int key) {
+    if (key == KEY_ESCAPE)
+        return;
     ReleaseButton(Key_BindingOf(key), key);
     if (Shifted(key) != key)
         ReleaseButton(Key_BindingOf(Shifted(key)), key);
 }
 
 void HandleEscape() {
-    if (key_dest == KEYDEST_MESSAGE || key_dest == KEYDEST_MESSAGE_CONSOLE)
+    if (key_dest == KEYDEST_CHAT || key_dest == KEYDEST_CHATCONSOLE)
         Key_ChatLine(KEY_ESCAPE);
     else if (key_dest == KEYDEST_MENU)
         Menu_HandleKey(KEY_ESCAPE);
@@ -118,15 +113,15 @@ void HandleEscape() {
 void Type(int key) {
     switch (key_dest) {
     case KEYDEST_MENU: return Menu_HandleKey(key);
-    case KEYDEST_MESSAGE: return Key_ChatLine(key);
-    case KEYDEST_MESSAGE_CONSOLE: Key_ChatLine(key); return Key_EditLine(key);
+    case KEYDEST_CHAT: return Key_ChatLine(key);
+    case KEYDEST_CHATCONSOLE: Key_ChatLine(key); return Key_EditLine(key);
     case KEYDEST_GAME:
     case KEYDEST_CONSOLE: return Key_EditLine(key);
     }
 }
 
 void HandlePress(int key) {
-    if (key >= KEY_MOUSE1 && !StateOf(key).binding)
+    if (key >= KEY_MOUSE1 && !key_bindings[key])
         Con_DevWrite("%s is unbound, hit F4 to set.\n", Key_NameOf(key).c_str());
     if (key == KEY_ESCAPE)
         return HandleEscape();
@@ -153,7 +148,7 @@ void Key_BindCommand() {
         return;
     if (Cmd_ArgCount() == 3)
         Key_Bind(key, Cmd_Arg(2));
-    else if (const std::optional<std::string>& binding = StateOf(key).binding)
+    else if (const std::optional<std::string>& binding = key_bindings[key])
         Con_Write("\"%s\" = \"%s\"\n", Cmd_Arg(1).c_str(), binding->c_str());
     else
         Con_Write("\"%s\" is not bound\n", Cmd_Arg(1).c_str());
@@ -166,9 +161,9 @@ void UnbindCommand() {
 }
 
 void UnbindAllCommand() {
-    for (KeyState& state : keys)
-        if (state.binding)
-            state.binding->clear();
+    for (std::optional<std::string>& binding : key_bindings)
+        if (binding)
+            binding->clear();
 }
 
 } // namespace
@@ -178,10 +173,9 @@ void Key_Setup() {
 }
 
 void Key_Handle(int key, bool down) {
-    const bool repeat = Key_IsDown(key);
-    StateOf(key).down = down;
+    const bool repeat = std::exchange(key_down[key], down);
     if (!down)
-        return key == KEY_ESCAPE ? void() : HandleRelease(key);
+        return HandleRelease(key);
     if (repeat && key != KEY_BACKSPACE && key != KEY_PAUSE)
         return;
     if (captured_presses)
@@ -196,7 +190,7 @@ void Key_ReleaseAll() {
 }
 
 bool Key_IsDown(int key) {
-    return StateOf(key).down;
+    return key_down[key];
 }
 
 KeyCapture::KeyCapture() {
@@ -238,18 +232,19 @@ std::string Key_NameOf(int key) {
 
 void Key_Bind(int key, std::string_view command) {
     if (key != NO_KEY)
-        StateOf(key).binding = std::string(command);
+        key_bindings[key] = std::string(command);
 }
 
 std::string_view Key_BindingOf(int key) {
-    const std::optional<std::string>& binding = StateOf(key).binding;
+    const std::optional<std::string>& binding = key_bindings[key];
     return binding ? std::string_view(*binding) : "";
 }
 
 std::string Key_SaveBindings() {
     std::string lines;
+    // No line can name the quotation mark, and no key press runs its binding: the key itself is the apostrophe.
     for (int key = 0; key < NUM_KEYS; key++)
-        if (const std::string_view binding = Key_BindingOf(key); !binding.empty())
-            lines += "bind \"" + Com_Quotable(Key_NameOf(key)) + "\" \"" + Com_Quotable(binding) + "\"\n";
+        if (const std::string_view binding = Key_BindingOf(key); !binding.empty() && key != '"')
+            lines += "bind \"" + Key_NameOf(key) + "\" \"" + Com_Quotable(binding) + "\"\n";
     return lines;
 }

@@ -12,7 +12,7 @@ void Key_Setup();
 // Every press and release of a key, a mouse button or a joystick button; `key` is below NUM_KEYS.
 void Key_Handle(int key, bool down);
 
-// Sends a release for every key.
+// Sends a release for every key, so that no button stays held.
 void Key_ReleaseAll();
 
 bool Key_IsDown(int key);

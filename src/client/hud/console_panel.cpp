@@ -43,7 +43,7 @@ void Con_DrawEditLine(int y) {
 }
 
 void DrawChatLine(int y) {
-    const std::string prompt = key_dest == KEYDEST_MESSAGE_CONSOLE ? "] " : chat_line.team ? "say_team:" : "say:";
+    const std::string prompt = key_dest == KEYDEST_CHATCONSOLE ? "] " : chat_line.team ? "say_team:" : "say:";
     const auto cursor = static_cast<char>(IsCursorLit() ? GLYPH_CURSOR : GLYPH_CURSOR_OFF);
     DrawGlyphs(MARGIN, y, prompt + ' ' + chat_line.text + cursor);
 }
@@ -58,9 +58,9 @@ void OpenChatLine(KeyDestination destination, bool team) {
 void Con_RegisterKeyCommands() {
     Cmd_AddCommands({
         {"toggleconsole", Con_ToggleCommand},
-        {"messagemode", [] { OpenChatLine(KEYDEST_MESSAGE, false); }},
-        {"messagemode2", [] { OpenChatLine(KEYDEST_MESSAGE, true); }},
-        {"messagemode3", [] { OpenChatLine(KEYDEST_MESSAGE_CONSOLE, true); }},
+        {"messagemode", [] { OpenChatLine(KEYDEST_CHAT, false); }},
+        {"messagemode2", [] { OpenChatLine(KEYDEST_CHAT, true); }},
+        {"messagemode3", [] { OpenChatLine(KEYDEST_CHATCONSOLE, true); }},
     });
 }
 
@@ -102,6 +102,6 @@ void Con_DrawRecentLines() {
         color = Draw_ConsoleLine(MARGIN, y, con.Line(line), color);
         y += GLYPH_SIZE;
     }
-    if (key_dest == KEYDEST_MESSAGE || key_dest == KEYDEST_MESSAGE_CONSOLE)
+    if (key_dest == KEYDEST_CHAT || key_dest == KEYDEST_CHATCONSOLE)
         DrawChatLine(y);
 }

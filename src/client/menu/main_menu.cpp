@@ -65,6 +65,6 @@ const MenuScreen HELP_SCREEN{
 
 void Menu_OpenMain() {
     if (!Menu_IsShowing())
-        menu_saved_demo = std::exchange(cl_persist.demo_index, -1);
+        menu_saved_demo = std::exchange(cl_persist.demo_index, DEMO_LOOP_OFF);
     Menu_Open(MENU_MAIN);
 }

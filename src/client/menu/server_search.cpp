@@ -18,7 +18,7 @@ std::optional<double> search_end_time;
 void StartSearch() {
     menu_enter_sound = false;
     search_end_time.reset();
-    NET_StartSearch({.silent = true, .local = false});
+    NET_ServerListCommand({.silent = true, .local = false});
 }
 
 void DrawSearch() {
