@@ -20,16 +20,16 @@ constexpr int PERCENT_PER_DAMAGE = 3, MAX_DAMAGE_PERCENT = 150;
 constexpr double DAMAGE_FADE = 150, BONUS_FADE = 100; // percent a second
 
 struct PowerupShift {
-    int item_bit;
+    ItemBit item;
     ColorShift shift;
 };
 
 // The first that the player holds is shown.
 constexpr PowerupShift POWERUP_SHIFTS[] = {
-    {22, {{0, 0, 255}, 30}},
-    {21, {{0, 255, 0}, 20}},
-    {19, {{100, 100, 100}, 100}},
-    {20, {{255, 255, 0}, 30}},
+    {BIT_QUAD, {{0, 0, 255}, 30}},
+    {BIT_SUIT, {{0, 255, 0}, 20}},
+    {BIT_INVISIBILITY, {{100, 100, 100}, 100}},
+    {BIT_INVULNERABILITY, {{255, 255, 0}, 30}},
 };
 
 ColorShift empty_shift{{130, 80, 50}, 0};
@@ -46,7 +46,7 @@ ColorShift ShiftOfContents(int contents) {
 
 ColorShift ShiftOfItems() {
     for (const PowerupShift& powerup : POWERUP_SHIFTS)
-        if (cl.items >> powerup.item_bit & 1)
+        if (CL_HasItem(powerup.item))
             return powerup.shift;
     return {};
 }

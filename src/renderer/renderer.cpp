@@ -55,7 +55,7 @@ void R_ClearViewBuffers(bool with_mirrors) {
 
 void R_DrawWeaponModel(DepthRange depth) {
     ClientEntity& weapon = cl.view_model;
-    if (!r_drawviewmodel.IsOn() || r_norefresh.IsOn() || chase_active.IsOn() || cl.items & ITEM_INVISIBILITY ||
+    if (!r_drawviewmodel.IsOn() || r_norefresh.IsOn() || chase_active.IsOn() || CL_HasItem(BIT_INVISIBILITY) ||
         cl.stats[STAT_HEALTH] <= 0 || !weapon.model || weapon.model->type != ModelType::Alias)
         return;
     weapon.alpha = CL_ViewEntity().alpha;

@@ -101,3 +101,7 @@ inline bool host_noclip_on = false;
 inline bool CL_IsConnected() {
     return cl_persist.state == ConnectionState::Connected;
 }
+
+inline bool CL_HasItem(int bit) {
+    return cl.items >> bit & 1;
+}

@@ -139,7 +139,15 @@ enum Stat {
     MAX_STATS = 32,
 };
 
-enum ItemBit : unsigned { ITEM_INVISIBILITY = 0x80000 };
+// The numbers of the item bits that have rules of their own.
+enum ItemBit {
+    BIT_GRENADES = 4,
+    BIT_CINDRATH_MINES = 16,
+    BIT_INVISIBILITY = 19,
+    BIT_INVULNERABILITY = 20,
+    BIT_SUIT = 21,
+    BIT_QUAD = 22,
+};
 
 enum EntityEffect {
     EF_AURA = 0x1,

@@ -121,6 +121,9 @@ TEST_F(Joystick, AxesTurnLookAndMove) {
     EXPECT_EQ(Deflect(5, 16384).side_move, -175);
     Deflect(3, 16384);
     EXPECT_FLOAT_EQ(cl.view_angles[YAW], -97);
+    Run("joywwhack2 1");
+    Deflect(3, -8000); // the curve makes it -5986
+    EXPECT_NEAR(cl.view_angles[YAW], -64.1, 0.05);
 }
 
 TEST_F(Joystick, ButtonsAndTheHatAreKeysUntilItIsUnplugged) {

@@ -76,12 +76,16 @@ std::optional<JoystickReading> IN_PollJoystick() {
     return reading;
 }
 
+// The response of a knob that spins: gentle at first, and limited.
+float SpinnerCurve(float value) {
+    constexpr float INPUT_SCALE = 0.00125f, EXPONENT = 1.3f, OUTPUT_SCALE = 300, LIMIT = 14000;
+    return std::copysign(std::min(OUTPUT_SCALE * std::pow(std::abs(value) * INPUT_SCALE, EXPONENT), LIMIT), value);
+}
+
 // From -1 to 1.
 float Deflection(const Axis& axis, int reading) {
-    auto value = static_cast<float>(reading);
-    if (joywwhack2.IsOn() && axis.map == AxisMap::Turn) // a response curve for spinners
-        value = std::copysign(std::min(300 * std::pow(std::abs(value) * 0.00125f, 1.3f), 14000.0f), value);
-    return value / AXIS_RANGE;
+    const auto value = static_cast<float>(reading);
+    return (joywwhack2.IsOn() && axis.map == AxisMap::Turn ? SpinnerCurve(value) : value) / AXIS_RANGE;
 }
 
 // 0 within the threshold.

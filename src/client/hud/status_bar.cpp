@@ -17,15 +17,6 @@
 
 namespace {
 
-// The numbers of the item bits that have rules of their own.
-enum ItemBit {
-    BIT_GRENADES = 4,
-    BIT_CINDRATH_MINES = 16,
-    BIT_INVISIBILITY = 19,
-    BIT_INVULNERABILITY = 20,
-    BIT_QUAD = 22,
-};
-
 // A picture that is shown while the player has an item.
 struct Icon {
     int bit;
@@ -45,7 +36,7 @@ constexpr Icon KEYS[] = {{17, "sb_key1", 192, ITEMS_Y}, {18, "sb_key2", 208, ITE
 constexpr Icon POWERUPS[] = {
     {BIT_INVISIBILITY, "sb_invis", 224, ITEMS_Y},
     {BIT_INVULNERABILITY, "sb_invuln", 240, ITEMS_Y},
-    {21, "sb_suit", 256, ITEMS_Y},
+    {BIT_SUIT, "sb_suit", 256, ITEMS_Y},
     {BIT_QUAD, "sb_quad", 272, ITEMS_Y},
 };
 constexpr Icon SIGILS[] = {
@@ -81,23 +72,19 @@ constexpr int INVULNERABLE_ARMOR = 666;
 
 bool sbar_show_scores = false;
 
-bool Has(int bit) {
-    return cl.items >> bit & 1;
-}
-
 bool IsActiveWeapon(int bit) {
     return cl.stats[STAT_ACTIVE_WEAPON] == 1 << bit;
 }
 
 void PutOwned(Icons icons) {
     for (const Icon& icon : icons)
-        if (Has(icon.bit))
+        if (CL_HasItem(icon.bit))
             Sbar_PutPicture(icon.x, icon.y, icon.picture);
 }
 
 void PutFirstOwned(Icons icons) {
     for (const Icon& icon : icons)
-        if (Has(icon.bit))
+        if (CL_HasItem(icon.bit))
             return Sbar_PutPicture(icon.x, icon.y, icon.picture);
 }
 
@@ -120,16 +107,16 @@ int WeaponRow(int bit) {
 
 void PutWeapons(Icons weapons, float alpha) {
     for (const Icon& weapon : weapons)
-        if (Has(weapon.bit))
+        if (CL_HasItem(weapon.bit))
             Sbar_PutPictureAlpha(weapon.x, weapon.y, Sbar_WeaponPicture(weapon.picture, WeaponRow(weapon.bit)), alpha);
 }
 
 // Mines share the grenades' place, which shows whichever of the two is flashing or in hand.
 void PutCindrathMines() {
-    if (!Has(BIT_CINDRATH_MINES))
+    if (!CL_HasItem(BIT_CINDRATH_MINES))
         return;
-    const bool grenades_in_front = Has(BIT_GRENADES) && WeaponRow(BIT_GRENADES) != WEAPON_OWNED;
-    const char* name = grenades_in_front ? "gren_prox" : Has(BIT_GRENADES) ? "prox_gren" : "prox";
+    const bool grenades_in_front = CL_HasItem(BIT_GRENADES) && WeaponRow(BIT_GRENADES) != WEAPON_OWNED;
+    const char* name = grenades_in_front ? "gren_prox" : CL_HasItem(BIT_GRENADES) ? "prox_gren" : "prox";
     const int row = WeaponRow(grenades_in_front ? BIT_GRENADES : BIT_CINDRATH_MINES);
     Sbar_PutPicture(WEAPONS[BIT_GRENADES].x, ITEMS_Y, Sbar_WeaponPicture(name, row));
 }
@@ -163,13 +150,13 @@ void Sbar_InventoryBar() {
 }
 
 std::string FaceName() {
-    if (Has(BIT_INVISIBILITY) && Has(BIT_INVULNERABILITY))
+    if (CL_HasItem(BIT_INVISIBILITY) && CL_HasItem(BIT_INVULNERABILITY))
         return "face_inv2";
-    if (Has(BIT_QUAD))
+    if (CL_HasItem(BIT_QUAD))
         return "face_quad";
-    if (Has(BIT_INVISIBILITY))
+    if (CL_HasItem(BIT_INVISIBILITY))
         return "face_invis";
-    if (Has(BIT_INVULNERABILITY))
+    if (CL_HasItem(BIT_INVULNERABILITY))
         return "face_invul2";
     constexpr int FACES = 5, HEALTH_PER_FACE = 20;
     const int level = std::clamp(cl.stats[STAT_HEALTH] / HEALTH_PER_FACE, 0, FACES - 1);
@@ -196,7 +183,7 @@ void Sbar_FaceBox() {
 }
 
 void PutArmor() {
-    if (Has(BIT_INVULNERABILITY)) {
+    if (CL_HasItem(BIT_INVULNERABILITY)) {
         Sbar_PutNumber(ARMOR_X, 0, INVULNERABLE_ARMOR, true);
         Sbar_PutPicture(0, 0, "disc");
     } else {
