@@ -4,6 +4,7 @@
 #include "platform/process.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -157,6 +158,10 @@ bool Sys_OpenFullscreenWindow(const char* title, std::optional<DisplayMode> mode
 }
 
 bool Sys_CreateContext() {
+    // Software GL allocates megabytes in every frame and frees them again; the heap keeps them instead of trimming.
+    constexpr int SPARE_HEAP_BYTES = 32 << 20;
+    mallopt(M_TOP_PAD, SPARE_HEAP_BYTES);
+
     context = SDL_GL_CreateContext(window);
     if (context)
         SDL_GL_SetSwapInterval(0); // max_fps paces the frames, and a timed demo runs free

@@ -81,7 +81,8 @@ void MarkLitSurfacesOfLeaf(const DynamicLight& light, uint32_t bit, const BspLea
 // Visits the leaves that touch the box and that the view may see; their mark is the one that the root has.
 template <class Visit>
 void ForEachVisibleLeaf(const BspCell& cell, int mark, Vec3 mins, Vec3 maxs, const Visit& visit) {
-    if (cell.visible_frame != mark || cell.contents == CONTENTS_SOLID || !BoxesOverlap(cell.mins, cell.maxs, mins, maxs))
+    if (cell.visible_frame != mark || cell.contents == CONTENTS_SOLID ||
+        !BoxesOverlap(cell.mins, cell.maxs, mins, maxs))
         return;
     if (cell.IsLeaf())
         return visit(cell.AsLeaf());

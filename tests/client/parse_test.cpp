@@ -159,7 +159,8 @@ TEST_F(Parse, KeepsTheConnectionAliveWhileLoading) {
     Connect();
     Sys_StartClock(100);
     Receive(ServerInfo().U8(8).String("read on"));
-    EXPECT_THAT(TakeOutput(), AllOf(testing::HasSubstr("--> client to server keepalive\n"), testing::EndsWith("read on")));
+    EXPECT_THAT(TakeOutput(),
+                AllOf(testing::HasSubstr("--> client to server keepalive\n"), testing::EndsWith("read on")));
     EXPECT_EQ(TakeSent(), "\1");
 
     // A server has nothing else to say until the client answers.

@@ -267,6 +267,17 @@ TEST_F(Picture3D, LayersMultiplyTheSurfacesThatAskForThem) {
     EXPECT_THAT(ColorAt({200, 96, 80}), Looks({128, 64, 128}));
 }
 
+TEST_F(Picture3D, StillCausticsLookTheSameInOnePassAndInTwo) {
+    AddImage("textures/geodetail", {64, 128, 192});
+    R_LoadLayerTextures();
+    Show(DimRoom());
+    EXPECT_THAT(ColorAt(FAR_WALL), Looks({64, 128, 192}));
+    Run("gl_fogenable 1; gl_fogstart 2000; gl_fogend 3000");
+    EXPECT_THAT(ColorAt(FAR_WALL), Looks({64, 128, 192}));
+    Run("gl_fogenable 0; gl_geocaustics 0");
+    EXPECT_THAT(ColorAt(FAR_WALL), Looks(Grey(128)));
+}
+
 TEST_F(Picture3D, AScriptsStagesAreDrawnOverEachOther) {
     AddImage("textures/veil", {0, 0, 255, 128});
     AddFile("scripts/textures.txt", "red\n{\nstage veil\n}\nveil\n{\nmap textures/veil\n}\n");

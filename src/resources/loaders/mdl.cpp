@@ -37,7 +37,8 @@ public:
 
         mesh.list = Mod_BuildAliasCommands(triangles, points, mesh.skin_width, mesh.skin_height);
         for (AliasCommand& command : mesh.list.commands)
-            command.may_glow = glow_grid.Touches(std::span(mesh.list.corners).subspan(command.first_corner, command.corner_count));
+            command.may_glow =
+                glow_grid.Touches(std::span(mesh.list.corners).subspan(command.first_corner, command.corner_count));
         const int corners = static_cast<int>(mesh.list.corners.size());
         const int words = static_cast<int>(mesh.list.commands.size()) + 2 * corners + 1;
         Con_DevWrite("%3i tri %3i vert %3i cmd\n", mesh.triangle_count, corners, words);
