@@ -150,7 +150,8 @@ TEST_F(Parse, ACommandRunWhileLoadingMayDisconnect) {
 TEST_F(Parse, WhatFollowsALevelIsVoidOnceAnotherConnectionHasTakenOver) {
     AddFile("other.dem", Demo({SignOn().bytes, ByteWriter().U8(7).F32(9).bytes}));
     Connect();
-    Receive(ByteWriter().U8(9).String("playdemo other\n").Append(SignOn().bytes));
+    Receive(ByteWriter().U8(9).String("playdemo other\n").Append(SignOn().bytes).U8(8).String("stale"));
+    EXPECT_THAT(TakeOutput(), testing::Not(testing::HasSubstr("stale")));
     EXPECT_TRUE(cl_persist.demo_playback);
     EXPECT_EQ(cl_persist.signon, 4);
 }

@@ -137,6 +137,21 @@ TEST(Playing, ALevelsSettingsMayLeaveTheLevel) {
     EXPECT_THAT(game.Log(), AllOf(Not(HasSubstr("Host_Error")), Not(HasSubstr("GL error"))));
 }
 
+TEST(Playing, TintsAndTheChaseCameraReachThePicture) {
+    GameSession game({.width = 320, .height = 240});
+    game.StartMap("start");
+    constexpr PixelArea WHOLE{0, 0, 320, 240}, COAT{168, 208, 16, 28};
+    const Screenshot plain = game.Capture("viewsize 120; r_drawviewmodel 0");
+    const Vec3 tinted = game.Capture("v_cshift 0 255 0 128").Average(WHOLE);
+    EXPECT_LT(Length(tinted - Lerp(plain.Average(WHOLE), {0, 255, 0}, 0.5f)), 12);
+
+    // From behind, the player's own coat is at the foot of the picture.
+    const Vec3 blue =
+        game.Capture("v_cshift 0 0 0 0; chase_active 1; chase_back 50; color 12; wait; wait").Average(COAT);
+    const Vec3 red = game.Capture("color 4; wait; wait").Average(COAT);
+    EXPECT_GT((red.x - red.z) - (blue.x - blue.z), 10);
+}
+
 TEST(Playing, WithoutADisplayItPointsToTheDedicatedServer) {
     const TempDir no_sockets;
     ChildProcess engine(EngineCommand(BuildPath("game"), {"-nolan"}),
