@@ -98,6 +98,12 @@ void DrawAroundLiquids(std::span<const Surface* const> liquids) {
     DrawMedium(entities, view_in_liquid);
 }
 
+// The world is most of the pixels, and the driver's threads can fill them while the entities are still being built.
+void StartRasterizing() {
+    Batch_Flush();
+    glFlush();
+}
+
 double StartTiming() {
     Batch_Flush();
     glFinish();
@@ -129,6 +135,7 @@ std::span<const Surface* const> R_DrawScene(ViewFlip flip) {
 
     const bool reflects = r_mirroralpha.value < 1 && !in_mirror_pass;
     const DeferredSurfaces deferred = R_DrawWorldModel(reflects ? Mirrors::LeftOpen : Mirrors::AsOrdinarySurfaces);
+    StartRasterizing();
     if (mod_lsig.IsOn() && !in_mirror_pass)
         R_DrawLaserSight();
     if (mod_focus.IsOn() && !in_mirror_pass)
