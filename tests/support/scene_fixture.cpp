@@ -25,6 +25,11 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus";
 }
 
+// The sanitizer guesses where the GL driver's thread-local blocks are, and its leak check crashes on a wrong guess.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 namespace {
 
 constexpr int RAMP_LENGTH = 16;
