@@ -1,29 +1,65 @@
 // The real executable with the sample game, at 640 by 480 on software GL.
+#include "core/byte_reader.h"
 #include "platform/clock.h"
-#include "support/game_session.h"
+#include "support/pilot.h"
+#include "world/protocol.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 namespace {
 
 constexpr double POLL_SECONDS = 0.005, MAX_SECONDS = 120;
 
-std::string Holding(const std::string& button, int frames) {
-    std::string script = "+" + button + "\n";
-    for (int frame = 0; frame < frames; frame++)
-        script += "wait\n";
-    return script + "-" + button + "\n";
+// From the gate to the last doors of "start": the court, the hall, the descent, the forge, its lift and the sanctum.
+void RecordWalk(GameSession& game) {
+    Pilot pilot(game);
+    game.EnterLevel("record walk start");
+    pilot.Wait(0.5f);
+    game.Run("god; notarget");
+    for (const auto& [x, y] : std::initializer_list<std::pair<float, float>>{{0, -300},
+                                                                             {210, -140},
+                                                                             {210, 130},
+                                                                             {60, 200},
+                                                                             {0, 560},
+                                                                             {0, 780},
+                                                                             {150, 880},
+                                                                             {260, 992},
+                                                                             {512, 992},
+                                                                             {512, 1504},
+                                                                             {1240, 1504},
+                                                                             {1290, 1440},
+                                                                             {1290, 1260}})
+        pilot.WalkTo(x, y);
+    pilot.RideLift(1376, 1248, 152);
+    pilot.WalkTo(1376, 1504);
+    pilot.Face(1440, 1504);
+    pilot.Hold("forward", 0.5f); // into the portal
+    pilot.WalkTo(0, -1060);
+    game.Run("disconnect; host_framerate 0; r_norefresh 0");
 }
 
-// Across the court, through its pool and towards the terrace, and then a look all round.
-void RecordWalk(GameSession& game) {
-    game.EnterLevel("host_framerate 0.025; record walk start");
-    game.Run(Holding("forward", 200));
-    game.Run(Holding("left", 100));
-    game.Run("disconnect; host_framerate 0");
+// Leaves out the frames that were recorded while the pilot had stopped the clock.
+Bytes WithoutStandstills(ByteSpan demo) {
+    constexpr int HEADER_BYTES = 16; // a message's length and the view angles
+    ByteReader reader(demo);
+    while (reader.U8() != '\n') {
+    }
+    Bytes kept(demo.begin(), demo.begin() + reader.Position());
+    for (float shown_time = 0; reader.Remaining() > 0;) {
+        const ByteSpan record = reader.Take(HEADER_BYTES + ByteReader(reader).I32());
+        ByteReader message = ByteReader(record).At(HEADER_BYTES);
+        if (message.U8() == svc_time) {
+            const float time = message.F32();
+            if (std::exchange(shown_time, time) == time)
+                continue;
+        }
+        kept.insert(kept.end(), record.begin(), record.end());
+    }
+    return kept;
 }
 
 struct DemoTiming {
@@ -44,8 +80,9 @@ DemoTiming TimeWalk(GameSession& game) {
 }
 
 void TimedemoOfStart(benchmark::State& state) {
-    GameSession game;
+    GameSession game({.environment = {"LP_NUM_THREADS"}}); // all the cores, as a player has them
     RecordWalk(game);
+    WriteFile(game.Path("walk.dem"), WithoutStandstills(AsBytes(ReadFile(game.Path("walk.dem")))));
     for ([[maybe_unused]] auto turn : state) {
         const DemoTiming timing = TimeWalk(game);
         state.SetIterationTime(timing.seconds);

@@ -1,5 +1,5 @@
 // A dedicated server and two players, each in a process and a window of their own.
-#include "engine/pilot.h"
+#include "support/pilot.h"
 
 #include "support/remote_client.h"
 

@@ -1,5 +1,5 @@
 // The sample game, played from beginning to end in the real executable.
-#include "engine/pilot.h"
+#include "support/pilot.h"
 
 #include <gmock/gmock.h>
 
@@ -105,13 +105,8 @@ protected:
         game.Run("notarget");
         Fight(2, 300);
 
-        Follow({{1260, 1248}, {1376, 1248}});
-        // The way onto it differs with the fight, so the lift may be anywhere in its round: wait for an arrival.
-        constexpr float ON_THE_GALLERY = 152;
-        for (const bool up : {false, true})
-            for (int look = 0; look < 40 && (Place().z > ON_THE_GALLERY - 1) != up; look++)
-                pilot.Wait(0.25f);
-        ASSERT_NEAR(Place().z, ON_THE_GALLERY, 1) << "the lift";
+        pilot.WalkTo(1260, 1248);
+        pilot.RideLift(1376, 1248, 152);
         Follow({{1376, 1774}, {1376, 1504}});
         EXPECT_EQ(Have("weapon"), LAUNCHER);
         EXPECT_EQ(Have("ammo_rockets"), 10);

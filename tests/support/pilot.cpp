@@ -1,5 +1,5 @@
 // Steers the player, and reads the game's state from the console.
-#include "engine/pilot.h"
+#include "support/pilot.h"
 
 #include "core/math.h"
 #include "core/text.h"
@@ -11,16 +11,17 @@
 namespace {
 
 constexpr float FRAME_SECONDS = 0.05f;
-constexpr float STOPPED_FRAME_SECONDS = 0.000001f; // 0 would mean real time
+// 0 would mean real time. Too short for anything to move: a lift that crept up to its rider's feet would jam on them.
+constexpr float STOPPED_FRAME_SECONDS = 1e-9f;
 constexpr int MAX_FRAMES_A_RUN = 20;
 constexpr int FRAMES_A_PICTURE = 5; // drawing is most of the cost
 
 constexpr float WALKING_SPEED = 300, BRAKING_SECONDS = 0.25f, NEAR_ENOUGH = 20;
 constexpr float SHORTEST_WALK_SECONDS = 0.3f; // a short way is walked slowly, or the player would slide past its end
-constexpr int MAX_CORRECTIONS = 12;
+constexpr int MAX_CORRECTIONS = 12, MAX_LOOKS_AT_A_LIFT = 40;
 
 std::string StopClock() {
-    return Com_Format("host_framerate %f; r_norefresh 1\n", STOPPED_FRAME_SECONDS);
+    return Com_Format("host_framerate %.9f; r_norefresh 1\n", STOPPED_FRAME_SECONDS);
 }
 
 std::string SetSpeed(float speed) {
@@ -95,6 +96,18 @@ void Pilot::WalkTo(float x, float y) {
     }
     throw std::runtime_error(
         Com_Format("stuck at %.0f %.0f %.0f on the way to %.0f %.0f", place.x, place.y, place.z, x, y));
+}
+
+// The lift may be anywhere in its round by the time that the player stands still on it.
+void Pilot::RideLift(float x, float y, float top) {
+    WalkTo(x, y);
+    for (const bool at_top : {false, true}) {
+        for (int look = 0; (Player().Vector("origin").z > top - 1) != at_top; look++) {
+            if (look == MAX_LOOKS_AT_A_LIFT)
+                throw std::runtime_error("the lift does not arrive");
+            Wait(BRAKING_SECONDS);
+        }
+    }
 }
 
 EntityReport Pilot::Player() {

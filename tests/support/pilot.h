@@ -31,6 +31,9 @@ public:
     // In a straight line; throws when the player does not get there.
     void WalkTo(float x, float y);
 
+    // Walks onto a lift, and waits until it has newly brought the player's origin up to `top`; throws otherwise.
+    void RideLift(float x, float y, float top);
+
     EntityReport Player();
     std::vector<EntityReport> Entities(std::string_view classname);
 
