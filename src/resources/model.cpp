@@ -109,8 +109,12 @@ void Install(const Model& draft) {
     Model& record = Mod_FindOrAdd(draft.name);
     if (record.extradata.data)
         Cache_Free(record.extradata);
+    // That a model is grass is said by whoever plants it, and they are not asked again after an eviction.
+    const bool is_grass = record.effect.code == MODELFX_GRASS;
     record = draft;
     record.needload = false;
+    if (is_grass)
+        record.effect.code = MODELFX_GRASS;
     if (record.type != ModelType::Alias)
         level_models.push_back(&record);
 }

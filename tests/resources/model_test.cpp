@@ -41,6 +41,14 @@ TEST_F(Models, CachedDataSurvivesBeingMovedByTheHunk) {
     EXPECT_EQ(Mod_Extradata(model).PoseVertices(2)[1].z, 8);
 }
 
+TEST_F(Models, GrassIsStillGrassAfterItsDataWasEvicted) {
+    Model& model = Load("textures/tuft.mdl", HandMdl());
+    model.effect.code = MODELFX_GRASS;
+    Cache_Free(model.extradata);
+    Mod_Extradata(model);
+    EXPECT_EQ(model.effect.code, MODELFX_GRASS);
+}
+
 TEST_F(Models, SpecialNamesChooseTheirSource) {
     for (int lookup = 0; lookup < 2; lookup++) {
         Model& effect = *Mod_LoadByName("progs/fx_sun.mdl");
