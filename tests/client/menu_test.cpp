@@ -20,6 +20,7 @@
 #include "server/server.h"
 #include "sound/mixer.h"
 #include "sound/sound.h"
+#include "support/files.h"
 #include "world/client_state.h"
 #include "world/view.h"
 
@@ -341,18 +342,21 @@ TEST_F(MenuSounds, ASearchThatEndsBeneathTheQuitQuestionSoundsOnce) {
     EXPECT_EQ(menu_state, MENU_SERVERLIST);
 }
 
-TEST(Episodes, EachGameHasItsShapeAndBeginsWithTheSampleMaps) {
-    for (const auto& [tavel, cindrath, episode_count, level_count] :
-         {std::tuple{false, false, 8, 38}, {true, false, 4, 17}, {true, true, 6, 18}}) {
+TEST(Episodes, EveryLevelOfEveryGameIsAMapOfTheSampleGame) {
+    com_base_directory = BuildPath("game");
+    Menu_ScanExtraMaps();
+    for (const auto& [tavel, cindrath] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(Message() << "tavel " << tavel << ", cindrath " << cindrath);
         com_expansion_tavel = tavel;
         com_expansion_cindrath = cindrath;
         const std::vector<EpisodeRow> episodes = Menu_Episodes();
-        size_t levels = 0;
-        for (const EpisodeRow& episode : episodes)
-            levels += episode.levels.size();
-        EXPECT_EQ(episodes.size(), episode_count);
-        EXPECT_EQ(levels, level_count);
-        EXPECT_EQ(episodes[0].levels[0].map_name, "start");
+        EXPECT_EQ(episodes.back().description == "Extra Maps", !tavel && !cindrath);
+        for (const EpisodeRow& episode : episodes) {
+            EXPECT_THAT(episode.levels, Not(IsEmpty())) << episode.description;
+            for (const LevelRow& level : episode.levels)
+                EXPECT_TRUE(FileExists(BuildPath("game/vq1/maps/" + std::string(level.map_name) + ".bsp")))
+                    << level.map_name;
+        }
     }
 }
 

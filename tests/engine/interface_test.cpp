@@ -1,4 +1,8 @@
 // The menus and the overlays of the real executable, worked with real keys.
+#include "client/menu/episodes.h"
+#include "client/menu/menu.h"
+#include "core/args.h"
+#include "core/files/file_system.h"
 #include "formats/program/constants.h"
 #include "support/game_session.h"
 #include "support/server_fixture.h"
@@ -73,6 +77,28 @@ TEST(Interface, AGameIsStartedSavedAndLoadedFromTheMenus) {
     Press(game, "m");
     Press(game, "bracketright bracketright Return");
     EXPECT_THAT(game.Run("gl_fogenable"), HasSubstr("\"1\"")) << "the scripted menu's third item";
+}
+
+// Each game's rows are stepped through in order, as the new-game screen keeps its choice from one game to the next.
+TEST(Interface, EveryLevelThatTheNewGameScreenOffersStarts) {
+    com_base_directory = BuildPath("game");
+    Menu_ScanExtraMaps();
+    for (const std::string game_switch : {"", "-tavel", "-cindrath"}) {
+        SCOPED_TRACE(game_switch);
+        com_expansion_tavel = game_switch == "-tavel";
+        com_expansion_cindrath = game_switch == "-cindrath";
+        GameSession game({.switches = {game_switch, "-game", "vq1"}});
+        std::string to_the_row = "Escape Down Return Down Return Return Return";
+        for (const EpisodeRow& episode : Menu_Episodes()) {
+            for (const LevelRow& level : episode.levels) {
+                Press(game, to_the_row + " Return");
+                ASSERT_TRUE(game.WaitFor(IN_THE_GAME)) << level.map_name;
+                EXPECT_THAT(game.Run("status"), HasSubstr("map:     " + std::string(level.map_name) + "\n"));
+                to_the_row = "Escape Return Return Return Return Up Right Down";
+            }
+            to_the_row = "Escape Return Return Return Return Up Up Right Down Down";
+        }
+    }
 }
 
 TEST(Interface, EverySettingChangesAndIsThereAtTheNextStart) {
