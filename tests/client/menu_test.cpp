@@ -244,8 +244,13 @@ TEST_F(Menu, ASearchEndsInASortedListOrANotice) {
     search({{.name = "zulu", .map = "start", .address_text = "10.0.0.9:1"},
             {.name = "alpha", .map = "arena", .address_text = "10.0.0.8:1", .users = 1, .max_users = 4}});
     EXPECT_THAT(Text(), HasSubstr("176,32 alpha           arena            1/ 4\n176,40 zulu            start\n"));
-    EXPECT_EQ(Press({UP, ENTER}), "connect|10.0.0.9:1\n");
+    server_list.push_back({.name = "bravo", .address_text = "10.0.0.7:1"});
+    EXPECT_THAT(Text(), HasSubstr("176,40 zulu            start\n176,48 bravo\n")) << "sorted once, when first drawn";
+    EXPECT_EQ(Press({UP, UP, ENTER}), "connect|10.0.0.9:1\n");
 
+    server_list = {{.name = "yankee"}, {.name = "xray"}}; // as a search on the way to the server leaves it
+    Menu_ReturnAfterFailure();
+    EXPECT_THAT(Text(), HasSubstr("176,32 xray\n176,40 yankee\n"));
     server_list.clear();
     Menu_ReturnAfterFailure();
     EXPECT_EQ(Press({DOWN, ENTER}), "");

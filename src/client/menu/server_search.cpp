@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -36,16 +37,18 @@ void DrawSearch() {
 }
 
 int menu_server_cursor = 0;
+bool menu_servers_sorted = false;
 
 void PrepareServers() {
     menu_server_cursor = 0;
     Menu_ForgetFailure();
+    menu_servers_sorted = false;
 }
 
-// A failed attempt to connect may have searched again, so the order is restored at every drawing.
 void DrawServers() {
-    std::sort(server_list.begin(), server_list.end(),
-              [](const ServerListEntry& a, const ServerListEntry& b) { return a.name.view() < b.name.view(); });
+    if (!std::exchange(menu_servers_sorted, true))
+        std::sort(server_list.begin(), server_list.end(),
+                  [](const ServerListEntry& a, const ServerListEntry& b) { return a.name.view() < b.name.view(); });
     Menu_DrawTitle(MULTIPLAYER_TITLE);
     int y = MENU_LIST_TOP;
     for (const ServerListEntry& server : server_list) {
@@ -65,8 +68,10 @@ bool SearchAgain(int key) {
     return key == KEY_SPACE;
 }
 
+// Connecting to a name may search again, so the list that a failure comes back to is sorted anew.
 void JoinServer(int row) {
     Menu_Play(MenuSound::Choose);
+    menu_servers_sorted = false;
     Menu_Connect(server_list[row].address_text);
 }
 
