@@ -172,6 +172,17 @@ TEST_F(Menu, SettingsStayWithinTheirRanges) {
     EXPECT_THAT(Text(), HasSubstr("380,48 on\n"));
 }
 
+TEST_F(Menu, OnlyTheOptionsAndTheirKeysHaveATitle) {
+    Run("menu_options");
+    EXPECT_THAT(Draw(Menu_DrawActive).pictures, AllOf(Contains("zplaque 176,4"), Contains(StartsWith("p_option "))));
+    Run("menu_keys");
+    EXPECT_THAT(Draw(Menu_DrawActive).pictures, Contains(StartsWith("ttl_cstm ")));
+    for (const char* screen : {"menu_controls", "menu_sound", "menu_video", "menu_misc"}) {
+        Run(screen);
+        EXPECT_THAT(Draw(Menu_DrawActive).pictures, Each(StartsWith("fill "))) << screen;
+    }
+}
+
 TEST_F(Menu, AnActionKeepsAtMostTwoKeys) {
     Key_Bind('z', "+attack2");
     Run("menu_keys");

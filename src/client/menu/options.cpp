@@ -151,12 +151,6 @@ void DrawRows(std::span<const OptionRow> rows, int cursor) {
     Menu_DrawRowCursor(CURSOR_X, MENU_LIST_TOP + cursor * GLYPH_SIZE);
 }
 
-// The plaque is left out: the longer labels would run into it.
-void DrawSettings(std::span<const OptionRow> rows, int cursor) {
-    Menu_DrawTitle(TITLE);
-    DrawRows(rows, cursor);
-}
-
 void ChangeValue(const OptionRow& row, int direction) {
     const float value = Cvar_GetNumber(row.cvar_name);
     if (const std::optional<Slider>& slider = row.slider) {
@@ -189,7 +183,7 @@ void DrawOptions() {
 
 template <const auto& Rows, int& Cursor>
 constexpr MenuScreen SettingsScreen() {
-    return {.draw = [] { DrawSettings(Rows, Cursor); },
+    return {.draw = [] { DrawRows(Rows, Cursor); },
             .parent = MENU_OPTIONS,
             .cursor = &Cursor,
             .rows = std::size(Rows),
