@@ -41,7 +41,7 @@ const char* Cmd_FindAlias(std::string_view name) {
 }
 
 std::vector<std::string_view> Cmd_AliasMatches(std::string_view prefix) {
-    return NewestMatches(cmd_aliases, prefix, [](const CommandAlias& alias) { return alias.name.view(); });
+    return CompletionMatches(cmd_aliases, prefix, [](const CommandAlias& alias) { return alias.name.view(); });
 }
 
 void Cmd_AliasCommand() {

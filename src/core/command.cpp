@@ -17,6 +17,10 @@ constexpr int MAX_WORDS = 80;
 std::vector<ConsoleCommand> cmd_registry; // oldest first
 NameMapNoCase<CommandHandler> newest_by_name;
 
+std::string_view CommandName(const ConsoleCommand& command) {
+    return command.name;
+}
+
 // The strings are reused from line to line, so that splitting allocates nothing.
 struct CurrentLine {
     std::array<std::string, MAX_WORDS> words;
@@ -26,7 +30,7 @@ struct CurrentLine {
 
 void Cmd_ListCommand() {
     const std::string& prefix = Cmd_Arg(1);
-    const std::vector<std::string_view> names = Cmd_Matches(prefix);
+    const std::vector<std::string_view> names = NewestMatches(cmd_registry, prefix, CommandName);
     for (std::string_view name : names)
         Con_Write("   %s\n", name.data());
     Con_Write("%zu commands", names.size());
@@ -172,5 +176,5 @@ const std::string& Cmd_ArgString() {
 }
 
 std::vector<std::string_view> Cmd_Matches(std::string_view prefix) {
-    return NewestMatches(cmd_registry, prefix, [](const ConsoleCommand& command) { return command.name; });
+    return CompletionMatches(cmd_registry, prefix, CommandName);
 }

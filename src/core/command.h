@@ -42,7 +42,7 @@ int Cmd_ArgCount();
 const std::string& Cmd_Arg(int index); // "" past the last word
 const std::string& Cmd_ArgString();    // the raw text from the second word on
 
-// The names that begin with a prefix, newest first; case matters.
+// The names that begin with a prefix, newest first; case matters. An empty prefix matches none.
 std::vector<std::string_view> Cmd_Matches(std::string_view prefix);
 
 // The `echo` command.

@@ -134,7 +134,7 @@ const std::vector<cvar*>& Cvar_List() {
 }
 
 std::vector<std::string_view> Cvar_Matches(std::string_view prefix) {
-    return NewestMatches(cvar_list, prefix, [](const cvar* record) { return record->name; });
+    return CompletionMatches(cvar_list, prefix, [](const cvar* record) { return record->name; });
 }
 
 std::string Cvar_SaveArchived() {

@@ -45,7 +45,7 @@ bool Cvar_HandleCommand();
 // Every cvar, oldest first. Listings show the newest first.
 const std::vector<cvar*>& Cvar_List();
 
-// The names that begin with a prefix, newest first.
+// The names that begin with a prefix, newest first. An empty prefix matches none.
 std::vector<std::string_view> Cvar_Matches(std::string_view prefix);
 
 // The cvar lines of config.cfg.

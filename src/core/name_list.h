@@ -13,3 +13,9 @@ std::vector<std::string_view> NewestMatches(const Records& records, std::string_
             names.push_back(name);
     return names;
 }
+
+// The names that a completion offers for a prefix: none for an empty one.
+template <class Records, class NameOf>
+std::vector<std::string_view> CompletionMatches(const Records& records, std::string_view prefix, NameOf name_of) {
+    return prefix.empty() ? std::vector<std::string_view>{} : NewestMatches(records, prefix, name_of);
+}

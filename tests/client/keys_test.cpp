@@ -134,6 +134,10 @@ TEST_F(Keys, RecallsAndCompletes) {
     Type("say\t");
     EXPECT_THAT(TakeOutput(), AllOf(HasSubstr("2 possible commands:"), HasSubstr("1 possible alias:")));
     EXPECT_EQ(Line(), "]say");
+    Key_ClearEditLine();
+    Tap({KEY_TAB});
+    EXPECT_EQ(TakeOutput(), "") << "an empty line completes to nothing";
+    EXPECT_EQ(Line(), "]");
 }
 
 TEST_F(Keys, ChatCannotSmuggleCommands) {

@@ -31,6 +31,7 @@ TEST(Commands, LinesAreSplitAndRun) {
     };
     for (const auto& [text, output] : cases)
         EXPECT_EQ(core.Run(text), output) << text;
+    EXPECT_THAT(core.Run("cmdlist"), testing::HasSubstr("   unaliasall\n   unalias\n")) << "all without a prefix";
 }
 
 TEST(Commands, WaitHoldsTheRestForTheNextFrame) {
