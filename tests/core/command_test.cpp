@@ -84,6 +84,10 @@ TEST(Cvars, SetAnnouncesChangesAndKeepsTheGameModesApart) {
     EXPECT_EQ(announced, "10x10");
     EXPECT_EQ(teamplay.value, 16);
     EXPECT_STREQ(deathmatch.text, "0");
+    teamplay.value = 3; // as the commands that change the number alone do
+    core.Run("teamplay 0x10");
+    EXPECT_EQ(teamplay.value, 16) << "the same text is read again";
+    EXPECT_EQ(announced, "10x10");
     Cvar_SetNumber("skill", 80);
     EXPECT_STREQ(skill.text, "80.000000");
 }

@@ -210,6 +210,10 @@ TEST_F(Scene, FogMovesTowardASavedZoneAndStopsThere) {
     EXPECT_FLOAT_EQ(gl_fogred.value, 0.2f);
     EXPECT_EQ(gl_fogend.value, 500);
     EXPECT_FALSE(zone_enable.IsOn());
+
+    Run("gl_fogred 1; loadzone cave");
+    Draw();
+    EXPECT_NEAR(gl_fogred.value, 0.98, 1e-4) << "the same zone again moves the fog again";
 }
 
 TEST_F(Scene, LevelSettingsMayEndTheLevel) {
