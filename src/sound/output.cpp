@@ -61,7 +61,6 @@ bool S_IsMixing() {
 void S_OpenDevice() {
     if (!COM_HasArg("-simsound"))
         return SNDDMA_OpenDevice();
-    Con_Write("Sound output is simulated\n");
     Start(OutputKind::Simulated, RING_SPEED);
 }
 

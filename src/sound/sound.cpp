@@ -152,7 +152,7 @@ void S_SoundInfoCommand() {
 void S_Setup(size_t engine_memory) {
     Con_Write("\nSound Initialization\n");
     if (COM_HasArg("-nosound"))
-        return Con_Write("Sound is switched off\n");
+        return;
 
     Cmd_AddCommands({
         {"play", S_PlayCommand},

@@ -160,11 +160,12 @@ TEST(Hearing, TheSampleGameHasItsSoundsAndMusic) {
     EXPECT_THAT(game.Log(), Not(testing::ContainsRegex("Couldn't load sound|not looped|is damaged")));
 }
 
+// A missing device is reported; sound switched off or simulated adds no line of its own before the CD's.
 TEST(Hearing, WithoutADeviceTheGameRunsAndSaysSoOnce) {
     const std::pair<SessionOptions, std::string> cases[] = {
         {{.sound = true, .environment = {"SDL_AUDIODRIVER=none"}}, "No sound device initialized\n"},
-        {{.switches = {"-nosound"}, .sound = true}, "Sound is switched off\n"},
-        {{.switches = {"-simsound"}, .sound = true}, "Sound output is simulated\n"},
+        {{.switches = {"-nosound"}, .sound = true}, "\nSound Initialization\nCD"},
+        {{.switches = {"-simsound"}, .sound = true}, "\nSound Initialization\nSound sampling rate: 22050\nCD"},
     };
     for (const auto& [options, notice] : cases) {
         SCOPED_TRACE(notice);
