@@ -12,7 +12,8 @@ struct ImageOptions {
 };
 
 // Looks for the name without its extension, as TGA, JPEG, PCX and PNG, in gl_themefolder and then by itself. The first
-// file found decides: a damaged one gives a console line and no image.
+// file found decides: a damaged one gives a console line and no image, and a .png that does not begin as a PNG gives
+// no image and no line.
 std::optional<TexelImage> Image_FindAndLoad(std::string_view name, bool complain = false);
 
 // The GL texture of that image; 0 when there is none, and always on a dedicated server.

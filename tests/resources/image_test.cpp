@@ -97,6 +97,8 @@ TEST_F(Images, ADamagedOrHugeFileGivesALineAndNoImage) {
          {"rgb.tga", "alpha_runs.tga", "palette.pcx", "alpha.png", "baseline.jpg", "progressive.jpg"}) {
         const Bytes file = Stored(name);
         for (size_t length : {size_t{0}, size_t{11}, file.size() / 2, file.size() - 8}) {
+            if (length == 0 && name.ends_with(".png"))
+                continue; // it does not begin as a PNG: see below
             EXPECT_FALSE(Decode(name, ByteSpan(file).first(length))) << name << length;
             EXPECT_THAT(TakeOutput(), HasSubstr(name + " is damaged: "));
         }
@@ -107,6 +109,24 @@ TEST_F(Images, ADamagedOrHugeFileGivesALineAndNoImage) {
     Patch(jpeg, AsText(jpeg).find("\xFF\xC2") + 5, 0x7F7F7F7F);
     EXPECT_FALSE(LoadTGA(tga, "a") || Image_ReadJPEG(jpeg, "b") || Image_ReadPNG(formats::WritePng({16385, 1}), "c"));
     EXPECT_THAT(TakeOutput(), testing::MatchesRegex("([abc] is damaged: an absurdly large picture\n){3}"));
+}
+
+TEST_F(Images, APngThatDoesNotBeginAsOneGivesNoImageAndNoLine) {
+    const Bytes png = Stored("alpha.png");
+    Bytes other_name = png, other_line_ends = png;
+    other_name[1] = 'Q';
+    other_line_ends[4] = '\n'; // past the part of the signature that is checked before decoding
+    const std::pair<Bytes, std::string> cases[] = {
+        {{}, ""},
+        {Bytes(png.begin(), png.begin() + 3), ""},
+        {Stored("baseline.jpg"), ""},
+        {other_name, ""},
+        {other_line_ends, "png/a.png is damaged: PNG file corrupted by ASCII conversion\n"},
+    };
+    for (const auto& [contents, output] : cases) {
+        EXPECT_FALSE(Decode("a.png", contents)) << contents.size();
+        EXPECT_EQ(TakeOutput(), output) << contents.size();
+    }
 }
 
 TEST_F(Images, TheFirstFileOfTheSearchDecides) {

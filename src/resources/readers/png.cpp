@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int BIT_DEPTH = 8;
+constexpr size_t CHECKED_SIGNATURE_BYTES = 4; // libpng checks the rest of the signature as it reads
 
 class PngReader {
 public:
@@ -80,5 +81,8 @@ private:
 } // namespace
 
 std::optional<TexelImage> Image_ReadPNG(ByteSpan file, const std::string& name) {
+    // A file that does not even start as a PNG is passed over without a word.
+    if (file.size() < CHECKED_SIGNATURE_BYTES || png_sig_cmp(file.data(), 0, CHECKED_SIGNATURE_BYTES) != 0)
+        return std::nullopt;
     return Image_DecodeOrReport(name, [&] { return PngReader(file).Decode(name); });
 }
