@@ -8,6 +8,7 @@
 #include "server/hooks.h"
 #include "server/progs/builtins/builtins.h"
 #include "server/progs/interpreter.h"
+#include "server/progs/program.h"
 #include "support/progs_fixture.h"
 
 #include <gmock/gmock.h>
@@ -217,13 +218,20 @@ TEST_F(Builtins, FilesStayInTheGameDirectoryAndCloseWithTheLevel) {
 }
 
 TEST_F(Builtins, SearchGameData) {
-    AddFile("arms.txt", "speed 1 [Rifle] SPEED 900 [EndSection]\n[Bow] range 40 last");
+    const std::string arms = "speed 1 [Rifle] SPEED 900 [EndSection]\n[Bow] range 40 last";
+    AddFile("arms.txt", arms);
     EXPECT_EQ(CallText(ReadSectionValue, "arms.txt", "[rifle]", "speed"), "900");
     EXPECT_EQ(CallText(ReadSectionValue, "arms.txt", "[Rifle]", "range"), "error");
     EXPECT_EQ(CallText(ReadSectionValue, "arms.txt", "[Bow]", "speed"), "last");
     EXPECT_EQ(CallText(ReadSectionValue, "none.txt", "[Bow]", "range"), "error");
     Call(LoadSearchFile, "arms.txt");
-    EXPECT_EQ(CallText(SearchLoadedFile, "range"), "range 40 last");
+    TakeOutput();
+    const char* found = Call<StringRef>(SearchLoadedFile, "range").c_str();
+    EXPECT_STREQ(found, "range 40 last");
+    const auto address = [](const char* place) { return static_cast<long long>(reinterpret_cast<uintptr_t>(place)); };
+    const size_t position = arms.find("range");
+    const long long from_strings = address(found) - static_cast<long long>(position) - address(progs_strings.data());
+    EXPECT_EQ(TakeOutput(), Com_Format("range, 5 \nLo he encontrado?.. %zu - %lld\n", position, from_strings));
     EXPECT_EQ(Call<uint32_t>(SearchLoadedFile, "lasting"), 0u);
 }
 

@@ -4,6 +4,7 @@
 #include "core/files/file_system.h"
 #include "server/progs/builtins/builtins.h"
 #include "server/progs/builtins/call.h"
+#include "server/progs/program.h"
 
 #include <cerrno>
 #include <system_error>
@@ -26,6 +27,12 @@ std::array<FileSlot, FILE_SLOTS> sys_file_table;
 // The game logic holds strings that point into it. The last byte is always NUL.
 std::array<uint8_t, SEARCH_BUFFER_SIZE + 1> search_buffer;
 size_t search_length = 0;
+
+// In bytes, for the debugging line of a search. The two need not lie near each other, so the distance is kept whole.
+long long DistanceFromProgramStrings(const uint8_t* place) {
+    return static_cast<long long>(reinterpret_cast<uintptr_t>(place) -
+                                  reinterpret_cast<uintptr_t>(progs_strings.data()));
+}
 
 size_t Sys_FindFreeSlot() {
     for (size_t slot = 1; slot < FILE_SLOTS; ++slot) {
@@ -146,7 +153,7 @@ void PF_SearchLoadedFile() {
     const size_t position = loaded.find(wanted);
     if (position == std::string_view::npos)
         return PF_Return(StringRef{});
-    Con_Write("Lo he encontrado?.. %d - %d\n", static_cast<int>(position),
-              static_cast<int>(PR_LendString(loaded.data()).handle));
+    Con_Write("Lo he encontrado?.. %d - %lld\n", static_cast<int>(position),
+              DistanceFromProgramStrings(search_buffer.data()));
     PF_Return(PR_LendString(loaded.data() + position));
 }
