@@ -68,14 +68,15 @@ float LevelDistance(Vec3 a, Vec3 b) {
     return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
-// Rounding can wedge a box between slanted planes, which a small nudge gets it past.
-int SV_TryFreeMove(edict& entity, Vec3 old_velocity) {
+// Rounding can wedge a box between slanted planes, which a small nudge gets it past. `wall_normal` is given that of the
+// last wall that any try met, so that the friction goes by the wall along which the freed box slides.
+int SV_TryFreeMove(edict& entity, Vec3 old_velocity, Vec3& wall_normal) {
     EdictFields& fields = entity.fields;
     const Vec3 start = fields.origin;
     for (const Vec3 nudge : FREEING_NUDGES) {
         SV_ShoveEntity(entity, nudge);
         fields.velocity = Level(old_velocity);
-        const int blocked = SV_FlyMove(entity, FREEING_SECONDS);
+        const int blocked = SV_FlyMove(entity, FREEING_SECONDS, &wall_normal);
         if (LevelDistance(fields.origin, start) > FREED_DISTANCE)
             return blocked;
         fields.origin = start;
@@ -103,7 +104,7 @@ bool ClimbStep(edict& entity, Vec3 start, Vec3 start_velocity, Vec3 wall_normal)
     fields.velocity = Level(start_velocity);
     int blocked = SV_FlyMove(entity, seconds, &wall_normal);
     if (blocked && LevelDistance(fields.origin, start) < TRACE_EPSILON)
-        blocked = SV_TryFreeMove(entity, start_velocity);
+        blocked = SV_TryFreeMove(entity, start_velocity, wall_normal);
     if (blocked & BLOCKED_WALL)
         SV_WallSlideFriction(fields, wall_normal);
 

@@ -108,6 +108,24 @@ TEST_F(Movement, APlayerClimbsAStepButNoHigherLedge) {
     EXPECT_NEAR(RunEast(RoomWithLedge(8)).origin.x, 128 - PLAYER_MAXS.x, CLOSE);
 }
 
+// Wedged in a corner a step up, a walker is nudged free, runs along under the end of the eastern wall, and meets a wall
+// that it faces squarely, which slows its slide to half. The northern wall it met last in the corner would not.
+TEST_F(Movement, AWalkerNudgedOutOfACornerFeelsTheWallItMeetsThen) {
+    constexpr float GAP = 0.04f; // to both walls of the corner: so little that the walker barely moves there
+    formats::Map map = Room();
+    map.AddBox({-200, 16, 0}, {200, 64, 200}); // the northern wall
+    map.AddBox({16, 15, 0}, {100, 64, 200});   // the eastern wall, whose end a nudge of 2 southward clears
+    map.AddBox({40, -100, 0}, {100, 15, 200}); // the wall met after the nudge, which stops the walker at x = 24
+    Start(map);
+    edict& walker = AddBox({-GAP, -GAP, STANDING + TRACE_EPSILON}, MoveType::Walk, Solid::SlideBox);
+    walker.fields.flags.Set(FLAG_ON_GROUND);
+    walker.fields.velocity = {320, 5, 0}; // and facing east
+    Tick();
+    EXPECT_NEAR(walker.fields.origin.x, 24 - TRACE_EPSILON, CLOSE);
+    EXPECT_LT(walker.fields.origin.y, -1);
+    EXPECT_NEAR(walker.fields.velocity.y, 5 * 0.5f, 0.01f);
+}
+
 TEST_F(Movement, StairsAheadTiltTheIdealPitch) {
     formats::Map map = Room();
     for (float step = 0; step < 12; step++)
