@@ -30,7 +30,9 @@ void ListReplyingServer(LanSocketDriver& driver) {
 
 void Datagram_FindHostsOnDriver(LanSocketDriver& driver, bool send) {
     if (send) {
+        // At the port in use now, so that servers are found on a port that the network menu or `port` chose.
         const NetAddress everyone{.node = driver.broadcast_node, .port = static_cast<uint16_t>(net_port_in_use)};
+        driver.lookup_local_address();
         ControlPacket::Greeting(ctlreq_serverinfo).Send(driver, driver.control_socket, everyone);
     }
     const NetAddress own = driver.query_socket_address(driver.control_socket);

@@ -21,8 +21,10 @@ bool Datagram_Start() {
 
 void Datagram_SetListening(bool on) {
     for (LanSocketDriver* driver : lan_drivers) {
-        if (on && driver->accept_socket == NO_SOCKET)
+        if (on && driver->accept_socket == NO_SOCKET) {
+            driver->lookup_local_address();
             driver->accept_socket = driver->create_socket(net_port_in_use);
+        }
         if (!on && driver->accept_socket != NO_SOCKET)
             driver->destroy_socket(std::exchange(driver->accept_socket, NO_SOCKET));
     }

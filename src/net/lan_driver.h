@@ -29,6 +29,9 @@ struct LanSocketDriver {
     // These two may ask a name server.
     std::optional<NetAddress> (*lookup_host_address)(std::string_view text);
     std::string (*lookup_host_name)(const NetAddress& address);
+    // Learns the address at which others reach this machine, unless that is known, as the IPX driver's is from the
+    // start. Comes before listening and before each broadcast.
+    void (*lookup_local_address)() = [] {};
     AddressMatch (*compare_addresses)(const NetAddress& a, const NetAddress& b);
 
     uint64_t broadcast_node = 0;    // reaches every host of the local network

@@ -8,8 +8,10 @@
 
 namespace {
 
+constexpr std::string_view ANY_ADDRESS_TEXT = "INADDR_ANY";
+
 uint32_t wins_bind_address = IP_ANY;
-uint32_t wins_local_address = IP_LOOPBACK;
+uint32_t wins_local_address = IP_ANY; // not known until -ip gives it or it is looked up
 
 NetAddress ToAddress(Endpoint endpoint) {
     return {.node = endpoint.ip, .port = endpoint.port};
@@ -31,12 +33,20 @@ int WINS_CreateSocket(int port) {
     return socket;
 }
 
+// Needed once the engine listens, searches or completes an address; until then the address text is what the command
+// line gave.
+void WINS_LookupLocalAddress() {
+    if (wins_local_address != IP_ANY)
+        return;
+    wins_local_address = Sys_InterfaceAddress();
+    net_tcpip_address = Dotted(wins_local_address);
+}
+
 int WINS_Init() {
     if (COM_HasArg("-noudp"))
         return NO_SOCKET;
     Lan_NameServerAfterMachine();
-    wins_bind_address = Lan_BindAddress();
-    wins_local_address = Lan_LocalAddress();
+    wins_bind_address = wins_local_address = Lan_BindAddress();
 
     const int control_socket = WINS_CreateSocket(0);
     if (control_socket == NO_SOCKET) {
@@ -45,7 +55,7 @@ int WINS_Init() {
         Con_Write("WINS_Init: Unable to open control socket\n");
         return NO_SOCKET;
     }
-    net_tcpip_address = Dotted(wins_local_address);
+    net_tcpip_address = wins_bind_address == IP_ANY ? ANY_ADDRESS_TEXT : *COM_ArgAfter("-ip");
     Con_Write("Winsock TCP/IP Initialized\n");
     return control_socket;
 }
@@ -95,8 +105,10 @@ std::optional<NetAddress> WINS_ParsePartialAddress(std::string_view text) {
 }
 
 std::optional<NetAddress> WINS_LookupHostAddress(std::string_view text) {
-    if (text.empty() || Com_IsDigit(text[0]) || text[0] == '.')
+    if (text.empty() || Com_IsDigit(text[0]) || text[0] == '.') {
+        WINS_LookupLocalAddress(); // which the parts that are left out come from
         return WINS_ParsePartialAddress(text);
+    }
     const uint16_t port = TakePort(text);
     const std::optional<uint32_t> ip = Sys_AddressOfHost(std::string(text));
     return ip ? std::optional(ToAddress({*ip, port})) : std::nullopt;
@@ -123,6 +135,7 @@ LanSocketDriver udp_driver{
     .parse_address = WINS_ParsePartialAddress,
     .lookup_host_address = WINS_LookupHostAddress,
     .lookup_host_name = WINS_LookupHostName,
+    .lookup_local_address = WINS_LookupLocalAddress,
     .compare_addresses = WINS_CompareAddresses,
     .broadcast_node = IP_BROADCAST,
 };

@@ -11,6 +11,7 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Pair;
 using testing::SizeIs;
 using testing::StartsWith;
 
@@ -81,6 +82,14 @@ TEST_F(Client, ASearchAsksTwiceAndListsEachServerOnce) {
     Wait(2);
     EXPECT_THAT(server_list, SizeIs(1));
     EXPECT_EQ(TakeOutput(), "");
+}
+
+TEST_F(Client, ASearchGoesToThePortInUseOnceTheLocalAddressIsKnown) {
+    std::vector<std::pair<int, bool>> broadcasts; // the port, and whether the local address had been looked up
+    other_hosts = [&](const LanPacket& packet) { broadcasts.emplace_back(packet.to.port, local_lookups > 0); };
+    EXPECT_EQ(local_lookups, 0);
+    RunFor("port 27000; slist", 2);
+    EXPECT_THAT(broadcasts, ElementsAre(Pair(27000, true), Pair(27000, true)));
 }
 
 TEST_F(Client, ServersOfOneNameAreToldApart) {

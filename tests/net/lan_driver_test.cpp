@@ -14,6 +14,10 @@ namespace {
 // Every address that starts with 127 is this machine.
 constexpr uint32_t OWN_IP = 0x7F010214;
 
+std::string Dotted(uint32_t ip) {
+    return Com_Format("%u.%u.%u.%u", ip >> 24, ip >> 16 & 0xFF, ip >> 8 & 0xFF, ip & 0xFF);
+}
+
 class LanDriver : public testing::Test, public CoreFixture {
 protected:
     LanDriver() : CoreFixture({"-ipx", "-ip", "127.1.2.20"}) { NET_Init(); }
@@ -123,6 +127,38 @@ TEST_F(LanDriver, APortInUseIsFatal) {
     EXPECT_EQ(ErrorText<FatalError>([&] { udp_driver.create_socket(port); }),
               "Unable to bind to 127.1.2.20:" + std::to_string(port));
     EXPECT_EQ(ErrorText<FatalError>([&] { ipx_driver.create_socket(port); }), "Winsock IPX bind failed\n");
+}
+
+// Listening shows others where to find this machine, which nothing before needed to know.
+TEST(LanAddressText, IsAsGivenUntilTheEngineListens) {
+    const std::string port = std::to_string(FreePort()), machine = Dotted(Sys_InterfaceAddress());
+    const struct {
+        std::vector<std::string> args;
+        std::string given, listening;
+    } cases[] = {
+        {{"-port", port}, "INADDR_ANY", machine},
+        {{"-port", port, "-ip", "127.1"}, "127.1", "127.1"},
+    };
+    for (const auto& test : cases) {
+        CoreFixture core(test.args);
+        NET_Init();
+        EXPECT_EQ(net_tcpip_address, test.given);
+        core.Run("listen 1");
+        EXPECT_EQ(net_tcpip_address, test.listening);
+        EXPECT_NE(udp_driver.accept_socket, NO_SOCKET);
+        NET_Stop();
+    }
+}
+
+TEST(LanAddressText, IsLookedUpToCompleteAnAddress) {
+    const CoreFixture core;
+    NET_Init();
+    const uint32_t machine = Sys_InterfaceAddress();
+    const std::optional<NetAddress> address = udp_driver.lookup_host_address("5");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(udp_driver.format_address(*address), Dotted((machine & ~0xFFu) | 5) + ":26000");
+    EXPECT_EQ(net_tcpip_address, Dotted(machine));
+    NET_Stop();
 }
 
 TEST(LanSwitches, BadOnesAreFatal) {

@@ -91,6 +91,7 @@ LanSocketDriver SimulatedDriver() {
     driver.send_to = SendTo;
     driver.lookup_host_address = LookUpAddress;
     driver.lookup_host_name = driver.format_address;
+    driver.lookup_local_address = [] { fixture->local_lookups++; };
     driver.broadcast_node = IP_BROADCAST;
     return driver;
 }

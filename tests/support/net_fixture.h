@@ -58,7 +58,7 @@ public:
     std::vector<PlayerSummary> players;
     LinkQuality link;
     bool reads_fail = false;
-    int name_lookups = 0, menu_returns = 0;
+    int name_lookups = 0, local_lookups = 0, menu_returns = 0;
 
     std::function<void(const LanPacket&)> other_hosts; // sees each packet sent to them
     std::function<void()> while_asleep;
