@@ -16,6 +16,7 @@
 #include "resources/hooks.h"
 #include "server/clients.h"
 #include "server/hooks.h"
+#include "server/level.h"
 #include "server/progs/edict.h"
 #include "sound/sound.h"
 
@@ -42,7 +43,12 @@ void ConnectToServer() {
     core_hooks.announce_cvar = AnnounceCvar;
     net_hooks.describe_server = DescribeServer;
     net_hooks.describe_player = DescribePlayer;
-    net_hooks.set_max_clients = [](int count) { sv_persist.max_clients = count; };
+    // Clients that wait between levels hold their slots, so another number of them starts a new game.
+    net_hooks.set_max_clients = [](int count) {
+        if (count != sv_persist.max_clients)
+            Host_ShutdownServer(false);
+        sv_persist.max_clients = count;
+    };
 }
 
 void ConnectServerToLocalClient() {
@@ -54,6 +60,7 @@ void ConnectServerToLocalClient() {
         SCR_LeaveLoadingScreen();
         CL_CloseConnection();
     };
+    server_hooks.end_loading = SCR_LeaveLoadingScreen;
     server_hooks.clear_effects = CL_ClearEffects;
     server_hooks.play_sound = [](int entity, int channel, int index, Vec3 origin, float volume, float attenuation) {
         S_PlaySoundAt(entity, channel, cl.precached_sounds[static_cast<size_t>(index)], origin, volume, attenuation);

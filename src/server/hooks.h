@@ -12,6 +12,8 @@ struct ServerHooks {
     // The last level's memory has been freed: its beams, emitters and flares go too.
     void (*clear_effects)() = [] {};
     void (*close_connection)() = [] {};
+    // No level came: the loading screen makes way for the console.
+    void (*end_loading)() = [] {};
 
     // The client's sound of that precache index; volume 0 to 1.
     void (*play_sound)(int entity, int channel, int sound_index, Vec3 origin, float volume,

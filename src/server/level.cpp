@@ -132,8 +132,18 @@ void ForgetLevel() {
     sv_state = {};
 }
 
+// The clients were told to reconnect, and they do so when the next level starts. Meanwhile the local one is shown
+// the console rather than a loading screen.
+void KeepClientsForNextLevel() {
+    ForgetLevel();
+    const std::span<const ClientSlot> slots = SV_Slots();
+    sv_persist.between_levels =
+        std::any_of(slots.begin(), slots.end(), [](const ClientSlot& slot) { return slot.active; });
+    server_hooks.end_loading();
+}
+
 void EndLevel(bool crash) {
-    sv_state.active = false;
+    sv_state.active = sv_persist.between_levels = false;
     if (CL_IsConnected())
         server_hooks.close_connection();
     SV_RemoveAllClients(crash);
@@ -155,11 +165,12 @@ void SpawnServer(std::string_view level_name) {
 
     try {
         if (!LoadLevel(name))
-            return EndLevel(false);
+            return KeepClientsForNextLevel();
     } catch (const EngineError&) {
         EndLevel(false);
         throw;
     }
+    sv_persist.between_levels = false;
     Con_DevWrite("Server spawned.\n");
 }
 
@@ -175,7 +186,7 @@ void SV_CollectSpawnParms() {
 }
 
 void Host_ShutdownServer(bool crash) {
-    if (sv_state.active)
+    if (sv_state.active || sv_persist.between_levels)
         EndLevel(crash);
 }
 

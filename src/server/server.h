@@ -96,6 +96,7 @@ struct ServerPersistent {
     ClientSlot* clients = nullptr;
     int server_flags = 0; // the game logic's, from level to level
     bool change_level_issued = false;
+    bool between_levels = false; // a level failed to load, and the clients of the last one wait for the next
 };
 
 inline ServerState sv_state;

@@ -128,6 +128,30 @@ TEST(Network, AnOperatorMovesAndResizesTheServer) {
     EXPECT_EQ(RefusalOfNewcomer(port), "Server is full.\n");
 }
 
+TEST(Network, PlayersWaitThroughALevelThatFailsToLoad) {
+    LoopbackServer server(4);
+    ASSERT_TRUE(RunsLevel(server));
+    RemoteClients clients;
+    const RemoteClient& ann = clients.emplace_back(server.port, "ann");
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+    const auto answered = [&](const std::string& line, std::string_view text) {
+        server.Send(line + "\n");
+        return PollUntil(clients, [&] { return server.WaitFor(text, 0.01); });
+    };
+    ASSERT_TRUE(answered("changelevel nowhere", "Couldn't spawn server nowhere.bsp\n")) << server.Output();
+    ASSERT_TRUE(answered("status", "players: 1 active (4 max)\n")) << server.Output();
+    server.Send("changelevel start\n");
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+
+    // One who waits is told when the server stops.
+    ASSERT_TRUE(answered("changelevel nowhere", "Couldn't spawn server")) << server.Output();
+    server.Send("quit\n");
+    EXPECT_TRUE(PollUntil(clients, [&] { return server.WaitForExit(0.01).has_value(); }));
+    EXPECT_EQ(server.WaitForExit(), 0);
+    EXPECT_THAT(ann.received, testing::EndsWith("\x02"));
+    EXPECT_THAT(server.Output(), testing::Not(HasSubstr("NET_SendToAll failed")));
+}
+
 TEST(Network, AGameIsHostedAndJoinedOverIpxAlone) {
     LoopbackServer server(4, {"-ipx", "-noudp"});
     ASSERT_TRUE(RunsLevel(server));

@@ -126,6 +126,26 @@ TEST(Playing, ASecondProcessJoinsOverIpxAlone) {
     JoinAndFollowALevelChange({"-ipx", "-noudp"}, "00000000:00007f000001");
 }
 
+TEST(Playing, AHostAndItsGuestWaitThroughALevelThatFailsToLoad) {
+    const int port = FreePort();
+    GameSession game({.switches = {"-listen", "4", "-port", std::to_string(port)}, .width = 320, .height = 240});
+    game.StartMap("arena");
+    RemoteClients guests;
+    guests.emplace_back(port, "guest");
+    ASSERT_TRUE(PlayFrames(guests, 2));
+
+    EXPECT_THAT(game.Run("changelevel nowhere"), HasSubstr("Couldn't spawn server nowhere.bsp\n"));
+    // The host is shown the console, rather than a loading screen that waits for nothing.
+    constexpr PixelArea WHOLE{0, 0, 320, 240};
+    const Screenshot before = game.Capture();
+    EXPECT_GT(game.Capture("echo " + std::string(36, '#')).CountDifferences(before, WHOLE), 0);
+
+    game.EnterLevel("changelevel start");
+    EXPECT_TRUE(PlayFrames(guests, 2));
+    EXPECT_THAT(game.Run("mapname"), HasSubstr("\"start\""));
+    EXPECT_THAT(game.Log(), AllOf(Not(HasSubstr("Host_Error")), Not(HasSubstr("load failed"))));
+}
+
 TEST(Playing, ALevelsSettingsMayLeaveTheLevel) {
     GameSession game({.width = 320, .height = 240});
     std::filesystem::create_directories(game.Path("maps/cfgs"));

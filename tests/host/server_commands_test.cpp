@@ -2,9 +2,12 @@
 #include "core/args.h"
 #include "core/host_state.h"
 #include "resources/model.h"
+#include "server/level.h"
 #include "support/server_fixture.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace {
 
@@ -75,20 +78,82 @@ TEST_F(ServerCommands, ALevelChangeCarriesClientsParametersAndFlags) {
     }
 }
 
-TEST_F(ServerCommands, AFailedLevelChangeDropsTheClients) {
+TEST_F(ServerCommands, ALevelWhoseGameFailsDropsTheClients) {
     formats::Map faulty = Room();
     faulty.AddEntity("fault", {});
     AddMap("faulty", faulty);
-    for (const char* command : {"changelevel nowhere", "changelevel faulty"}) {
+    Program game = Game();
+    game.Define("fault", [] { builtin::ServerError("no"); });
+    Start(Room(), std::move(game));
+    const TestClient& client = Join();
+    ErrorText<HostError>([&] { Run("changelevel faulty"); });
+    EXPECT_FALSE(sv_state.active);
+    EXPECT_EQ(client.socket, nullptr);
+    EXPECT_THAT(client.reliable.back(), testing::Contains(svc_disconnect));
+    EXPECT_EQ(net_active_count, 0);
+    EXPECT_EQ(Run("changelevel test"), "Only the server may changelevel\n");
+}
+
+// A listen server, whose own client is not connected here: the players are those of other machines.
+struct ListenServer : testing::Test, ServerFixture {
+    using ServerFixture::Run;
+
+    ListenServer() : ServerFixture({"-listen", "4"}) {}
+
+    // A player with 41 frags, which the game takes along to the next level, in which it gains one.
+    TestClient& StartWithPlayer() {
         Program game = Game();
-        game.Define("fault", [] { builtin::ServerError("no"); });
+        game.Set(global::change_parms_function,
+                 game.Define("Keep", [] { global::SpawnParm(15) = self[field::frags]; }));
+        game.Set(global::connect_function,
+                 game.Define("Enter", [] { self[field::frags] = global::SpawnParm(15) + 1; }));
+        AddMap("next", Room());
         Start(Room(), std::move(game));
-        const TestClient& client = Join();
-        ErrorText<HostError>([&] { Run(command); });
-        EXPECT_FALSE(sv_state.active);
-        EXPECT_EQ(client.socket, nullptr);
-        EXPECT_THAT(client.reliable.back(), testing::Contains(svc_disconnect));
-        EXPECT_EQ(net_active_count, 0);
+        TestClient& client = Join();
+        client.Player().fields.frags = 41;
+        progs_globals.server_flags = 5;
+        return client;
+    }
+
+    static std::string LastMessage(const TestClient& client) {
+        return client.reliable.empty() ? "" : std::string(AsText(client.reliable.back()));
+    }
+};
+
+TEST_F(ListenServer, PlayersWaitThroughALevelThatFailsToLoad) {
+    TestClient& client = StartWithPlayer();
+    EXPECT_THAT(Run("changelevel nowhere"), HasSubstr("Couldn't spawn server nowhere.bsp\n"));
+    EXPECT_FALSE(sv_state.active);
+    EXPECT_EQ(LastMessage(client), "\x09reconnect\n\0"s);
+    EXPECT_THAT(Run("status"), HasSubstr("players: 1 active (4 max)\n"));
+    EXPECT_THAT(Run("changelevel gone"), HasSubstr("Couldn't spawn server gone.bsp\n"));
+    EXPECT_EQ(Run("maxplayers 4; restart"), "");
+    EXPECT_NE(client.socket, nullptr);
+    EXPECT_EQ(net_active_count, 1);
+
+    Run("changelevel next");
+    ASSERT_TRUE(sv_state.active);
+    Tick();
+    EXPECT_THAT(client.TakeReliable(), HasSubstr("maps/next.bsp"));
+    SignOn(client);
+    EXPECT_EQ(client.Player().fields.frags, 42);
+    EXPECT_EQ(progs_globals.server_flags, 5);
+}
+
+TEST_F(ListenServer, WaitingPlayersAreToldWhenTheGameEnds) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"leaving or quitting", [] { Host_ShutdownServer(false); }},
+        {"another number of players", [&] { Run("maxplayers 2"); }},
+        {"a new game", [&] { Run("map next"); }},
+    };
+    for (const auto& [ending, end] : endings) {
+        const TestClient& client = StartWithPlayer();
+        Run("changelevel nowhere");
+        end();
+        EXPECT_EQ(client.socket, nullptr) << ending;
+        EXPECT_EQ(LastMessage(client), "\x02") << ending;
+        EXPECT_EQ(net_active_count, 0) << ending;
+        EXPECT_FALSE(sv_persist.between_levels) << ending;
     }
 }
 

@@ -17,6 +17,7 @@ constexpr uint32_t DATA = 0x10000, ACK = 0x20000, LAST = 0x80000, UNRELIABLE = 0
 constexpr size_t HEADER_SIZE = 8, IPX_COUNTER_SIZE = 4, MAX_PACKET = 2048;
 constexpr int REPLY_ACCEPT = 0x81;
 constexpr std::string_view CONNECT_REQUEST = "\x80\0\0\x0c\x01ZELVO\0\x03"sv;
+constexpr std::string_view RECONNECT = "\x09reconnect\n"sv; // before a level change
 constexpr float RUNNING_SPEED = 200, DEGREES_A_FRAME = 5;
 
 bool IsFree(int port) {
@@ -118,6 +119,8 @@ void RemoteClient::HandlePacket(ByteSpan packet) {
         receive_sequence++;
         message += AsText(reader.Take(reader.Remaining()));
         if (flags & LAST) {
+            if (message.find(RECONNECT) != message.npos)
+                stage = 0;
             AdvanceSignOn();
             received += message;
             message.clear();

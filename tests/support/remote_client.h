@@ -1,5 +1,5 @@
-// A player on a real socket, who signs on to a server on this machine. It speaks the protocol by itself, with none of
-// the engine's network code, and never waits.
+// A player on a real socket, who signs on to a server on this machine, and again when it is told to reconnect. It
+// speaks the protocol by itself, with none of the engine's network code, and never waits.
 #pragma once
 
 #include "core/bytes.h"
