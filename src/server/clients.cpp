@@ -29,13 +29,9 @@ void SV_PrepareClientSlot(ClientSlot& slot, zsocket& socket) {
     slot.player = &sv_edicts[SV_SlotIndex(slot) + 1];
     net_active_count++;
 
-    // A saved game has one player, and keeps a part of its level in the entities of any further slots.
-    const bool resumes = sv_state.load_game && SV_SlotIndex(slot) == 0;
-    if (sv_state.load_game && !resumes)
-        ED_Release(*slot.player);
-    if (!resumes)
+    if (!sv_state.load_game)
         PR_ExecuteProgram(progs_globals.new_parms_function);
-    slot.spawn_parameters = resumes ? loaded : progs_globals.spawn_parm;
+    slot.spawn_parameters = sv_state.load_game ? loaded : progs_globals.spawn_parm;
     SV_SendConnectInfo(slot);
 }
 
@@ -94,7 +90,7 @@ void FlushMessages() {
 
 void Host_CheckForNewClients() {
     while (zsocket* socket = NET_AcceptNewConnection()) {
-        const std::span<ClientSlot> slots = SV_Slots();
+        const std::span<ClientSlot> slots = SV_Slots().first(static_cast<size_t>(SV_PlayerRoom()));
         const auto unused =
             std::find_if(slots.begin(), slots.end(), [](const ClientSlot& slot) { return !slot.active; });
         if (unused == slots.end())

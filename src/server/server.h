@@ -115,6 +115,14 @@ inline int SV_SlotIndex(const ClientSlot& slot) {
     return static_cast<int>(&slot - sv_persist.clients);
 }
 
+constexpr int SAVED_GAME_PLAYERS = 1; // only games of one player are saved
+
+// The number of players that the level takes, from the first slot on. A saved game takes as many as it was saved
+// with, since the entities after theirs are the level's own.
+inline int SV_PlayerRoom() {
+    return sv_state.load_game ? SAVED_GAME_PLAYERS : sv_persist.max_clients;
+}
+
 // The level stands still while it is paused, and in a one-player game while the keys go to the console or a menu.
 bool SV_IsRunning();
 

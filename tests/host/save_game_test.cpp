@@ -76,14 +76,29 @@ TEST_F(SaveGame, EntitiesThatTheFileLacksAreNotLeftInTheWorld) {
     EXPECT_EQ(HitAlongX(-300), nullptr);
 }
 
-TEST_F(SaveGame, OnALargerServerFurtherPlayersEnterAsNewOnes) {
-    Find("crate").fields.move_type = MoveType::Pusher;
+TEST_F(SaveGame, OnALargerServerTheGameTakesOnlyItsPlayerUntilTheLevelChanges) {
     client->Player().fields.health = 42;
     Run("save one");
     Stop();
     sv_persist.max_clients = 2;
+    AddMap("next", Room());
     Run("load one");
+    const auto in_use = [] {
+        int count = 0;
+        for ([[maybe_unused]] const edict& entity : ED_InUse())
+            count++;
+        return count;
+    };
+    const int entities = in_use();
     EXPECT_EQ(Join().Player().fields.health, 42);
+    EXPECT_EQ(Connect().socket, nullptr);
+    EXPECT_EQ(in_use(), entities);
+    EXPECT_NE(HitAlongX(300), nullptr);
+    EXPECT_NE(HitAlongX(-300), nullptr);
+    EXPECT_EQ(net_hooks.describe_server().max_clients, 1); // as the server is listed
+
+    Run("changelevel next");
+    EXPECT_EQ(net_hooks.describe_server().max_clients, 2);
     EXPECT_EQ(Join().Player().fields.health, 100);
 }
 
