@@ -3,12 +3,18 @@
 
 #include <string_view>
 
-// Both drop a text that does not fit, with a console line. The caller ends its text with a newline.
+// Both drop a text that does not fit the buffer's 32 KB, with a console line. The caller ends its text with a newline.
 void Cbuf_AddText(std::string_view text);
 void Cbuf_PrependText(std::string_view text);
 
-// Puts a script file in front of the pending text. False when there is no such file.
+// Puts a script file in front of the pending text, however long it is: what the buffer cannot hold at once comes into
+// it in pieces of whole lines, each once the lines before it have run. False when there is no such file or it could not
+// be read whole.
 bool Cbuf_PrependFile(std::string_view name);
+
+// Whether a script of this name was found but has not run whole: it could not be read, its lines were dropped, or some
+// of them still wait. Names are compared without regard to case.
+bool Cbuf_ScriptUnfinished(std::string_view name);
 
 // Runs lines until the buffer is empty or one of them is `wait`. A command may call it again.
 void Cbuf_RunLines();

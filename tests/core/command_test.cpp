@@ -48,6 +48,101 @@ TEST(Commands, TextThatDoesNotFitIsDroppedWhole) {
     EXPECT_EQ(core.Run(""), "kept \n");
 }
 
+// What `note` was given, line by line.
+std::vector<std::string> notes;
+
+void TakeNotes() {
+    Cmd_AddCommand("note", [] { notes.push_back(Cmd_ArgString()); });
+}
+
+// Lines of almost the longest length, so that one of them lies across each place where a long script is cut.
+std::string LongLines(char letter, int count, std::vector<std::string>& noted) {
+    std::string text;
+    for (int i = 0; i < count; i++) {
+        noted.push_back(Com_Format("%c%02i %s", letter, i, std::string(990, static_cast<char>('a' + i)).c_str()));
+        text += "note " + noted.back() + "\n";
+    }
+    return text;
+}
+
+TEST(Scripts, ALongOneRunsLineByLineBeforeWhatFollows) {
+    CoreFixture core;
+    TakeNotes();
+    std::vector<std::string> expected;
+    std::string script = LongLines('a', 20, expected) + "alias both \"note alias 1;note alias 2\"\nboth\n";
+    expected.insert(expected.end(), {"alias 1", "alias 2"});
+    script += "note " + std::string(20'000, 'z') + "\n"; // longer than a piece, and cut as every line is
+    expected.push_back(std::string(1018, 'z'));
+    script += LongLines('b', 20, expected) + "exec short.cfg\n";
+    expected.push_back("short");
+    script += LongLines('c', 10, expected) + "note last, without a newline";
+    expected.insert(expected.end(), {"last, without a newline", "after"});
+    ASSERT_GT(script.size(), 32768u);
+    core.AddFile("long.cfg", script);
+    core.AddFile("short.cfg", "note short\n");
+
+    EXPECT_EQ(core.Run("exec long.cfg;note after"),
+              "FindFile: " + core.dir.Path("vq1/long.cfg") + "\nFindFile: " + core.dir.Path("vq1/short.cfg") + "\n");
+    EXPECT_EQ(notes, expected);
+    EXPECT_FALSE(Cbuf_ScriptUnfinished("long.cfg"));
+}
+
+TEST(Scripts, ALongOneWaitsInItsPlaceAheadOfTextAddedMeanwhile) {
+    CoreFixture core;
+    TakeNotes();
+    std::vector<std::string> first, then;
+    core.AddFile("long.cfg", LongLines('a', 20, first) + "wait\n" + LongLines('b', 20, then));
+    core.Run("exec long.cfg;note after");
+    EXPECT_EQ(notes, first);
+    EXPECT_TRUE(Cbuf_ScriptUnfinished("LONG.CFG"));
+
+    Cbuf_AddText("note typed\n");
+    notes.clear();
+    core.Run("");
+    then.insert(then.end(), {"after", "typed"});
+    EXPECT_EQ(notes, then);
+    EXPECT_FALSE(Cbuf_ScriptUnfinished("long.cfg"));
+}
+
+TEST(Scripts, AHugeOneRunsWhole) {
+    CoreFixture core;
+    TakeNotes();
+    constexpr int LINES = 300'000; // more than a loop may run in one frame
+    std::string script;
+    std::vector<std::string> expected;
+    for (int i = 0; i < LINES; i++) {
+        expected.push_back(std::to_string(i));
+        script += "note " + expected.back() + "\n";
+    }
+    core.AddFile("huge.cfg", script);
+    core.Run("exec huge.cfg");
+    EXPECT_EQ(notes, expected);
+}
+
+TEST(Scripts, OnesThatCallThemselvesAreStoppedAndLeftUnfinished) {
+    CoreFixture core;
+    TakeNotes();
+    // Every file found prints a line: with many lines to a file, a loop finds few before it is stopped.
+    std::string lines, filler;
+    while (lines.size() < 1000)
+        lines += "skill 1\n";
+    while (filler.size() <= 32768)
+        filler += lines;
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"short_end.cfg", lines + "exec short_end.cfg\n", "Cbuf_RunLines: runaway loop\n"},
+        {"long_end.cfg", filler + "exec long_end.cfg\n", "Cbuf_RunLines: runaway loop\n"},
+        {"short_start.cfg", "exec short_start.cfg\nnote back\n", "Cbuf_AddText: overflow\n"},
+        {"long_start.cfg", "exec long_start.cfg\n" + filler + "note back\n", "Cbuf_AddText: overflow\n"},
+    };
+    for (const auto& [name, script, message] : cases) {
+        core.AddFile(name, script);
+        EXPECT_NE(core.Run("exec " + name).find(message), std::string::npos) << name;
+        EXPECT_TRUE(Cbuf_ScriptUnfinished(name)) << name;
+        core.Run("note again");
+        EXPECT_EQ(notes.back(), "again") << name;
+    }
+}
+
 TEST(Commands, ALineHasEightyWordsAndItsRawText) {
     std::string line = "say  \"a b\"";
     for (int i = 0; i < 100; i++)
