@@ -44,7 +44,7 @@ cvar* Cvar_FindOrCreate(std::string_view name, std::string_view text, unsigned f
         return record;
     if ((flags & CVAR_SERVER) && !Cvar_IsValidInfo(text))
         return nullptr;
-    auto* record = new (Z_Malloc(sizeof(cvar))) cvar{Z_CopyString(name), Z_CopyString(text), flags};
+    auto* record = new (Z_Malloc(sizeof(cvar))) cvar{Z_CopyString(name), Z_CopyString(text), flags | CVAR_SCRIPT};
     Link(*record);
     return record;
 }
@@ -140,12 +140,13 @@ std::vector<std::string_view> Cvar_Matches(std::string_view prefix) {
 std::string Cvar_SaveArchived() {
     std::string lines;
     for (const cvar* record : NewestFirst()) {
-        const std::string line = Com_AsOneWord(record->name) + " \"" + Com_Quotable(record->text) + "\"\n";
-        // A script can give a cvar a command's name, and its line would then run that command.
+        const std::string line = Com_AsOneWord(record->name) + " \"" + Com_Quotable(record->text) + "\"";
+        // A script can give a cvar a command's name, and its line would then run that command. Only `set` makes a
+        // script's cvar again.
         if ((record->flags & CVAR_ARCHIVE) && !Cmd_RunsAsCommand(record->name))
-            lines += line;
+            lines += record->flags & CVAR_SCRIPT ? "set " + line + " a\n" : line + "\n";
         if (record->flags & CVAR_USER)
-            lines += "set " + line;
+            lines += "set " + line + "\n";
     }
     return lines;
 }

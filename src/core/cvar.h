@@ -9,6 +9,7 @@ enum CvarFlag : unsigned {
     CVAR_ARCHIVE = 0x1, // written to config.cfg
     CVAR_SERVER = 0x4,  // a change is announced to the clients
     CVAR_USER = 0x10,   // made by `set`, and written to config.cfg as a `set` line
+    CVAR_SCRIPT = 0x20, // made by a script, so written to config.cfg as `set NAME "TEXT" a` when archived
 };
 
 // A module defines its records as `cvar name{"name", "default", flags}`, registers them at start-up, and reads

@@ -66,8 +66,8 @@ TEST_F(CvarScript, TextsAreToggledChosenAndJoined) {
 
 TEST_F(CvarScript, MisuseIsReportedAndChangesNothing) {
     Run("set x 1 s; set kept 2 a");
-    EXPECT_EQ(Cvar_Lookup("x")->flags, CVAR_SERVER);
-    EXPECT_EQ(Cvar_Lookup("kept")->flags, CVAR_ARCHIVE);
+    EXPECT_EQ(Cvar_Lookup("x")->flags, CVAR_SERVER | CVAR_SCRIPT);
+    EXPECT_EQ(Cvar_Lookup("kept")->flags, CVAR_ARCHIVE | CVAR_SCRIPT);
     const std::pair<const char*, const char*> cases[] = {
         {"set x 5 u", "flags can only be 'a' or 's'\n"},
         {"set x", "usage: set <variable> <value> [u / s]\n"},
