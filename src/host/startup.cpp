@@ -20,6 +20,7 @@
 #include "core/memory/hunk.h"
 #include "host/commands.h"
 #include "host/cvars.h"
+#include "platform/files.h"
 #include "platform/terminal.h"
 #include "renderer/flat/draw.h"
 #include "renderer/renderer.h"
@@ -38,6 +39,11 @@
 namespace {
 
 constexpr size_t MIN_MEMORY_STANDARD = 5570560, MIN_MEMORY_EXPANSION = 6619136;
+
+constexpr const char* CONFIG_FILE = "config.cfg";
+
+// A config.cfg that is there but cannot be opened holds settings that this run never had.
+bool config_unreadable = false;
 
 constexpr const char* BANNER = R"(
  ######  ######  #       #     #   ####
@@ -80,11 +86,19 @@ void SetupClient(size_t memory_size) {
     IN_Setup();
 }
 
-// Settings that have not been read yet must not be replaced by the defaults.
+bool IsUnreadable(std::string_view name) {
+    const std::optional<std::string> path = COM_GamePath(name);
+    return path && Sys_Exists(*path) && !Sys_CanOpen(*path);
+}
+
+// Settings that have not been read must not be replaced by the defaults: neither before the start-up script has run,
+// nor when config.cfg could not be read whole.
 void Host_WriteConfig() {
     if (!host_scripts_started || sys_dedicated_mode)
         return;
-    if (!COM_WriteFile("config.cfg", AsBytes(Key_SaveBindings() + Cvar_SaveArchived())))
+    if (config_unreadable || Cbuf_ScriptUnfinished(CONFIG_FILE))
+        return Con_Write("config.cfg was not read whole, so it is left as it was.\n");
+    if (!COM_WriteFile(CONFIG_FILE, AsBytes(Key_SaveBindings() + Cvar_SaveArchived())))
         Con_Write("Couldn't write config.cfg.\n");
 }
 
@@ -117,6 +131,7 @@ void Host_Init(const HostParams& params) {
     if (!sys_dedicated_mode)
         SetupClient(memory.size());
 
+    config_unreadable = IsUnreadable(CONFIG_FILE);
     Cbuf_PrependText("exec zelvo.rc\n");
     Hunk_AllocName(0, "-HOST_HUNKLEVEL-");
     host_hunk_mark = Hunk_LowUsed();

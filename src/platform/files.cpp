@@ -110,6 +110,11 @@ bool Sys_CanOpen(const std::string& path) {
     return File::Open(path, File::Mode::Read).has_value();
 }
 
+bool Sys_Exists(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
 void Sys_CreateDirectory(const std::string& path) {
     mkdir(path.c_str(), DIRECTORY_PERMISSIONS);
 }

@@ -42,6 +42,9 @@ private:
 // True when the path names a regular file that can be read.
 bool Sys_CanOpen(const std::string& path);
 
+// True when anything is at the path, even a link that leads nowhere.
+bool Sys_Exists(const std::string& path);
+
 // An existing directory is no error.
 void Sys_CreateDirectory(const std::string& path);
 

@@ -1,0 +1,125 @@
+// The player's config.cfg across starts and quits of the real executable: read whole however long it is, and never
+// replaced by the defaults when it could not be read.
+#include "core/text.h"
+#include "platform/clock.h"
+#include "support/game_session.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace testing;
+
+constexpr const char* STARTED = "the start-up script has run";
+constexpr double START_SECONDS = 60;
+
+class PlayersSettings : public Test {
+protected:
+    PlayersSettings() { CopySampleGame(dir); }
+
+    std::string ConfigPath() const { return dir.Path("vq1/config.cfg"); }
+
+    // Starts the game in a window, waits until its log shows `until`, and ends it as a signal does. Returns the log.
+    std::string StartAndQuit(const std::vector<std::string>& launcher = {}, std::string_view until = STARTED) {
+        std::filesystem::remove(dir.Path("vq1/zconsole.log"));
+        std::vector<std::string> command = launcher;
+        for (const std::string& word :
+             EngineCommand(dir.Path(), {"-condebug", "-window", "-width", "320", "-height", "240", "-nosound",
+                                        "-nocdaudio", "-nolan", "+echo", STARTED}))
+            command.push_back(word);
+        ChildProcess engine(command, display.Environment());
+        std::string log;
+        for (const double deadline = Sys_Seconds() + START_SECONDS; log.find(until) == std::string::npos;) {
+            if (engine.WaitForExit(0.01) || Sys_Seconds() > deadline)
+                throw std::runtime_error("the game did not start:\n" + log + engine.Output());
+            log = dir.Has("vq1/zconsole.log") ? dir.Read("vq1/zconsole.log") : "";
+        }
+        engine.Signal(SIGTERM);
+        EXPECT_EQ(engine.WaitForExit(), 0) << engine.Output();
+        return dir.Read("vq1/zconsole.log");
+    }
+
+    // What a replacement would change: the file itself, its kind and permissions, and what it holds or leads to.
+    std::string ConfigAsItIs() const {
+        struct stat status {};
+        if (lstat(ConfigPath().c_str(), &status) != 0)
+            return "nothing";
+        const std::string what =
+            S_ISLNK(status.st_mode) ? std::filesystem::read_symlink(ConfigPath()).string() : ReadFile(ConfigPath());
+        return Com_Format("file %lu, mode %o: ", static_cast<unsigned long>(status.st_ino), status.st_mode) + what;
+    }
+
+    const VirtualDisplay display;
+    const class TempDir dir;
+};
+
+// As the engine writes them for a script's archived cvars, whose texts a menu may make long.
+std::vector<std::string> LongSettings() {
+    std::vector<std::string> lines{"bind \"k\" \"echo kay\""};
+    for (int i = 0; i < 45; i++)
+        lines.push_back(
+            Com_Format("set long_%02i \"%s\" a", i, std::string(900, static_cast<char>('a' + i % 26)).c_str()));
+    return lines;
+}
+
+TEST_F(PlayersSettings, LongerThanTheCommandBufferSurviveTenStartsAndQuits) {
+    const std::vector<std::string> lines = LongSettings();
+    std::string config;
+    for (const std::string& line : lines)
+        config += line + "\n";
+    ASSERT_GT(config.size(), 40'000u);
+    dir.Write("vq1/config.cfg", config);
+
+    for (int start = 1; start <= 10; start++) {
+        EXPECT_EQ(StartAndQuit().find("Cbuf_AddText: overflow"), std::string::npos) << "start " << start;
+        config = ReadFile(ConfigPath());
+        const auto is_missing = [&](const std::string& line) { return config.find(line + "\n") == std::string::npos; };
+        ASSERT_EQ(std::count_if(lines.begin(), lines.end(), is_missing), 0) << "lines lost by start " << start;
+        ASSERT_THAT(config, HasSubstr("bind \"w\" \"+forward\"\n")) << "the engine wrote the file";
+    }
+}
+
+TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
+    const std::string settings = "bind \"k\" \"echo kay\"\nsensitivity \"7\"\n";
+    const std::vector<std::string> without_reading_rights = {"setpriv", "--bounding-set",
+                                                             "-dac_override,-dac_read_search"};
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::vector<std::string> launcher;
+        const char* until = STARTED;
+    } cases[] = {
+        {"a link to a file that is not there", [&] { std::filesystem::create_symlink("elsewhere.cfg", ConfigPath()); }},
+        {"a file that the game may not read",
+         [&] {
+             dir.Write("vq1/config.cfg", settings);
+             std::filesystem::permissions(ConfigPath(), std::filesystem::perms::none);
+         },
+         without_reading_rights},
+        {"a file whose lines were dropped",
+         [&] { dir.Write("vq1/config.cfg", "alias again again\nagain\n" + settings); },
+         {},
+         "Cbuf_RunLines: runaway loop"},
+    };
+    for (const auto& [what, make, launcher, until] : cases) {
+        std::filesystem::remove(ConfigPath());
+        make();
+        const std::string before = ConfigAsItIs();
+        const std::string log = StartAndQuit(launcher, until);
+        EXPECT_NE(log.find("config.cfg was not read whole, so it is left as it was.\n"), std::string::npos) << what;
+        EXPECT_EQ(ConfigAsItIs(), before) << what;
+    }
+
+    // Nor is a missing one a failure: the first start writes it.
+    std::filesystem::remove(ConfigPath());
+    StartAndQuit();
+    EXPECT_THAT(ReadFile(ConfigPath()), HasSubstr("bind \"w\" \"+forward\"\n"));
+}
+
+} // namespace
