@@ -23,7 +23,7 @@
 namespace {
 
 ServerSummary DescribeServer() {
-    return {sv_state.active, sv_state.name.c_str(), SV_PlayerRoom(), sv_persist.slot_limit};
+    return {sv_state.active, sv_state.name.c_str(), sv_persist.max_clients, SV_PlayerRoom(), sv_persist.slot_limit};
 }
 
 std::optional<PlayerSummary> DescribePlayer(int number) {

@@ -31,7 +31,7 @@ void AnswerServerInfo(const Request& request) {
     PutText(reply, driver.format_address(driver.query_socket_address(driver.accept_socket)));
     PutText(reply, hostname.text);
     PutText(reply, server.level_name);
-    for (int value : {net_active_count, server.max_clients, NET_PROTOCOL_VERSION})
+    for (int value : {net_active_count, server.player_room, NET_PROTOCOL_VERSION})
         SZ_PutByte(reply, value);
     request.Reply(reply);
 }

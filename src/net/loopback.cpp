@@ -29,7 +29,7 @@ void Loop_FindHosts(bool) {
     const auto is_local = [](const ServerListEntry& entry) { return !entry.lan_driver; };
     if (server.active && std::none_of(server_list.begin(), server_list.end(), is_local))
         NET_ListServer({NET_IsUnnamed() ? "local" : hostname.text, server.level_name, "local", net_active_count,
-                        server.max_clients});
+                        server.player_room});
 }
 
 void Empty(zsocket& socket) {

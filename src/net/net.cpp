@@ -202,7 +202,7 @@ void NET_Service() {
 }
 
 zsocket* NET_AllocSocket(const NetworkDriver& driver) {
-    if (net_free_sockets.empty() || net_active_count >= net_hooks.describe_server().max_clients)
+    if (net_free_sockets.empty() || net_active_count >= net_hooks.describe_server().player_room)
         return nullptr;
     zsocket* socket = net_active_sockets.emplace_back(net_free_sockets.back());
     net_free_sockets.pop_back();

@@ -41,7 +41,8 @@ struct zsocket {
 struct ServerSummary {
     bool active = false;
     const char* level_name = "";
-    int max_clients = 1;
+    int max_clients = 1; // as `maxplayers` set it
+    int player_room = 1; // how many the level takes now, as a search is told: fewer than max_clients in a saved game
     int slot_limit = 1;
 };
 

@@ -95,10 +95,11 @@ TEST_F(SaveGame, OnALargerServerTheGameTakesOnlyItsPlayerUntilTheLevelChanges) {
     EXPECT_EQ(in_use(), entities);
     EXPECT_NE(HitAlongX(300), nullptr);
     EXPECT_NE(HitAlongX(-300), nullptr);
-    EXPECT_EQ(net_hooks.describe_server().max_clients, 1); // as the server is listed
+    EXPECT_EQ(net_hooks.describe_server().player_room, 1); // as the server is listed
+    EXPECT_EQ(Run("maxplayers"), "\"maxplayers\" is \"2\"\n");
 
     Run("changelevel next");
-    EXPECT_EQ(net_hooks.describe_server().max_clients, 2);
+    EXPECT_EQ(net_hooks.describe_server().player_room, 2);
     EXPECT_EQ(Join().Player().fields.health, 100);
 }
 

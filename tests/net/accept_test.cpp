@@ -40,7 +40,7 @@ TEST_F(Accept, GivesEachClientAPortAndARepeatedRequestTheSame) {
 
 TEST_F(Accept, RefusesAnotherVersionAndAClientTooMany) {
     EXPECT_THAT(Ask(Wire("8000000c 01 'ZELVO' 00 02")), ElementsAre(Wire("8000001c 82 'Incompatible version.' 0a 00")));
-    net_active_count = server.max_clients;
+    net_active_count = server.player_room;
     EXPECT_THAT(Ask(Wire("8000000c 01 'ZELVO' 00 03")), ElementsAre(Wire("80000016 82 'Server is full.' 0a 00")));
 }
 

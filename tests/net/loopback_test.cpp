@@ -75,7 +75,7 @@ TEST(NoLoopback, OnADedicatedServer) {
 
 TEST(NoLoopback, OnAFullServer) {
     NetFixture net;
-    net_active_count = net.server.max_clients;
+    net_active_count = net.server.player_room;
     EXPECT_EQ(NET_OpenConnection("local"), nullptr);
     EXPECT_THAT(net.TakeOutput(), testing::HasSubstr("Loop_Connect: no zsocket available\n"));
 }

@@ -143,10 +143,11 @@ NetFixture::NetFixture(const std::vector<std::string>& args) : CoreFixture(args)
     lan_driver_table = {&driver};
     Sys_SetTimeSource({[] { return now; }, Sleep});
     Sys_StartClock(0);
-    net_hooks = {.describe_server = [] { return fixture->server; },
-                 .describe_player = DescribePlayer,
-                 .set_max_clients = [](int count) { fixture->server.max_clients = count; },
-                 .return_to_menu = [] { fixture->menu_returns++; }};
+    net_hooks = {
+        .describe_server = [] { return fixture->server; },
+        .describe_player = DescribePlayer,
+        .set_max_clients = [](int count) { fixture->server.max_clients = fixture->server.player_room = count; },
+        .return_to_menu = [] { fixture->menu_returns++; }};
     NET_Init();
 }
 

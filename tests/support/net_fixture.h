@@ -54,7 +54,7 @@ public:
 
     int OpenSockets() const;
 
-    ServerSummary server{.active = true, .level_name = "start", .max_clients = 4, .slot_limit = 8};
+    ServerSummary server{.active = true, .level_name = "start", .max_clients = 4, .player_room = 4, .slot_limit = 8};
     std::vector<PlayerSummary> players;
     LinkQuality link;
     bool reads_fail = false;
