@@ -342,7 +342,7 @@ void SV_Physics() {
             SV_AttachEdict(entity, Touches::Fire);
         if (entity.free)
             continue;
-        if (number == 0 || number > sv_persist.max_clients)
+        if (number == 0 || number > SV_PlayerRoom())
             RunEntity(entity);
         else if (sv_persist.clients[number - 1].active)
             SV_Physics_client(entity);

@@ -103,6 +103,33 @@ TEST_F(SaveGame, OnALargerServerTheGameTakesOnlyItsPlayerUntilTheLevelChanges) {
     EXPECT_EQ(Join().Player().fields.health, 100);
 }
 
+// Entity 2 is a player's on a server of two, but in a game saved with one it is the level's, and goes on as such.
+TEST_F(SaveGame, OnALargerServerTheEntitiesAfterItsPlayerAreTheLevels) {
+    Program game = Game();
+    game.Define("watcher", [] {
+        self[field::health] = 1;
+        self[field::think] = Function("Watch", [] {
+            self[field::enemy] = builtin::PickVisibleClient();
+            self[field::next_think] = global::time + 0.1f;
+        });
+        self[field::next_think] = 1.5f;
+    });
+    formats::Map map = Room();
+    map.AddEntity("watcher", {0, 0, 100});
+    Start(map, std::move(game));
+    Join().Player().fields.health = 100;
+    ASSERT_EQ(NUM_FOR_EDICT(Find("watcher")), 2);
+    Run("save one");
+    Stop();
+    sv_persist.max_clients = 2;
+    Run("load one");
+    const TestClient& player = Join();
+    for (int tick = 0; tick < 4; tick++) {
+        Tick();
+        EXPECT_TRUE(Find("watcher").fields.enemy == player.Player()) << "it thinks, and sees only the player " << tick;
+    }
+}
+
 TEST_F(SaveGame, RefusalsChangeNothing) {
     AddFile("old.sav", "4\n");
     const std::pair<const char*, const char*> cases[] = {

@@ -29,10 +29,11 @@ bool IsAlive(const edict& entity) {
 
 // The next client that can be a target; the same one when there is no other.
 int PF_CycleCheckClient(int previous) {
-    previous = Com_Clamp(previous, 1, sv_persist.max_clients);
+    const int players = SV_PlayerRoom();
+    previous = Com_Clamp(previous, 1, players);
     int number = previous;
     do {
-        number = number % sv_persist.max_clients + 1;
+        number = number % players + 1;
     } while (number != previous && (!IsAlive(sv_edicts[number]) || sv_edicts[number].fields.flags.Has(FLAG_NO_TARGET)));
 
     const ByteSpan row = Mod_LeafVisibility(EyeLeaf(sv_edicts[number]), *sv_state.world_model);
