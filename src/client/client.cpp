@@ -158,6 +158,8 @@ void CL_CloseConnection() {
     }
     cl_persist.timedemo = false;
     cl_persist.signon = SIGNON_NONE;
+    // At once: a frame abandoned for the lost connection draws nothing, and the keys typed next are for the console.
+    con_forced_up = true;
 }
 
 void CL_DisconnectCommand() {

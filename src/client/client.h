@@ -12,7 +12,7 @@ void CL_ResetState();
 // Closes any connection and opens one to `host`; failure is a Host_Error. Nothing when dedicated or playing a demo.
 void CL_EstablishConnection(std::string_view host);
 
-// Ends a demo or a connection, and with a connection the local server.
+// Ends a demo or a connection, and with a connection the local server. Keys go to the console from then on.
 void CL_CloseConnection();
 
 // The `disconnect` command: also ends a local server that has no connection, and the loading screen.

@@ -1,4 +1,5 @@
 // Bindings, the routing of keys, the edit line and the chat line.
+#include "client/client.h"
 #include "client/controls/edit_line.h"
 #include "client/controls/keys.h"
 #include "client/screen.h"
@@ -75,6 +76,18 @@ TEST_F(Keys, ABindingRunsOnlyWhereTheKeyHasNoOtherUse) {
         Tap({each.key});
         EXPECT_EQ(Run(""), each.runs ? "say(it)" : "") << each.destination << " " << each.key;
     }
+}
+
+// The frame that finds the connection lost is abandoned before it draws the picture that would show the console.
+TEST_F(Keys, KeysTypedRightAfterTheGameEndsGoToTheConsole) {
+    Run("bind e \"say bound\"");
+    Join();
+    key_dest = KEYDEST_GAME;
+    con_forced_up = false; // as the level's last picture left it
+    CL_CloseConnection();
+    Type("echo");
+    EXPECT_EQ(Line(), "]echo");
+    EXPECT_EQ(Run(""), "");
 }
 
 TEST_F(Keys, TheConsoleScrollsWithinItsText) {
