@@ -20,8 +20,12 @@ HostFixture::HostFixture(std::vector<std::string> switches) {
     switches.insert(switches.end(), {"-nolan", "-nojoy", "-simsound", "-window", "-width", "320", "-height", "240"});
     COM_SetupArgs(switches);
     sys_dedicated_mode = COM_HasArg("-dedicated");
-    if (!sys_dedicated_mode)
+    if (!sys_dedicated_mode) {
         display.emplace().UseInThisProcess();
+        // With threads of its own, the driver keeps memory for as many frames as they ever fell behind, which depends
+        // on how busy the machine is. Drawing in this thread, it holds the same after every frame.
+        AdoptEnvironment({"LP_NUM_THREADS=0"});
+    }
     con_listener = [](std::string_view text) { output += text; };
     Host_Init({dir.Path(), memory});
     Pass();
