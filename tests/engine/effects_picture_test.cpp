@@ -31,21 +31,25 @@ Bytes Square(Vec3 origin, Vec3 color) {
     return Event(TE_CUSTOMFX, {origin, color, {}}).U8(1).U8(0).U8(0).U8(12).U8(255).U8(0).bytes;
 }
 
-// The events happen at the start, and the recurring one ten times a second for two minutes. A slab hides the floor.
-SessionOptions Showing(std::vector<Bytes> events, const Bytes& recurring = {}) {
+// The events come with the level, so that its first picture shows them, and the recurring one ten times a second for
+// two minutes. A slab hides the floor.
+SessionOptions Showing(const std::vector<Bytes>& events, const Bytes& recurring = {}) {
     formats::Map map;
     map.AddRoom({-64, -128, -128}, {192, 128, 128});
     map.AddBox({60, -64, -64}, {64, 64, -20});
     map.lights.push_back({.origin = {}, .brightness = 1});
 
-    events.insert(events.begin(), ClientFixture::SignOn().bytes);
+    ByteWriter start = ClientFixture::SignOn();
+    for (const Bytes& event : events)
+        start.Append(event);
+    std::vector<Bytes> frames{start.bytes};
     for (int tenths = 11; tenths < 1200; tenths++) {
         ByteWriter frame;
         frame.U8(svc_time).F32(static_cast<float>(tenths) / 10).U8(UPDATE_MARKER).U8(1);
-        events.push_back(frame.Append(recurring).bytes);
+        frames.push_back(frame.Append(recurring).bytes);
     }
     SessionOptions options;
-    options.files = {{"maps/room.bsp", formats::BuildMap(map).bsp}, {"show.dem", ClientFixture::Demo(events)}};
+    options.files = {{"maps/room.bsp", formats::BuildMap(map).bsp}, {"show.dem", ClientFixture::Demo(frames)}};
     return options;
 }
 
