@@ -7,7 +7,27 @@
 #include "support/hand_files.h"
 #include "support/loader_fuzzing.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
+namespace {
+
+// Each input is a new archive, which stays open while the directory holds a name from it, and the directory holds up to
+// 16,384 names: more than a user's usual limit of open files. The limit is raised as far as the system allows.
+void AllowAnOpenArchivePerTexture() {
+    constexpr rlim_t WANTED = 16384 + 1024;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < WANTED) {
+        limit.rlim_cur = std::min(WANTED, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
+
 void Fuzz_Setup() {
+    AllowAnOpenArchivePerTexture();
     Fuzz_Core();
 }
 
