@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,14 +46,21 @@ protected:
         return dir.Read("vq1/zconsole.log");
     }
 
-    // What a replacement would change: the file itself, its kind and permissions, and what it holds or leads to.
+    // What a replacement would change: the file itself, its kind, permissions, size and time, and what it holds or
+    // leads to, where the test may read that.
     std::string ConfigAsItIs() const {
+        const std::string path = ConfigPath();
         struct stat status {};
-        if (lstat(ConfigPath().c_str(), &status) != 0)
+        if (lstat(path.c_str(), &status) != 0)
             return "nothing";
-        const std::string what =
-            S_ISLNK(status.st_mode) ? std::filesystem::read_symlink(ConfigPath()).string() : ReadFile(ConfigPath());
-        return Com_Format("file %lu, mode %o: ", static_cast<unsigned long>(status.st_ino), status.st_mode) + what;
+        const std::string what = S_ISLNK(status.st_mode)           ? std::filesystem::read_symlink(path).string()
+                                 : access(path.c_str(), R_OK) == 0 ? ReadFile(path)
+                                                                   : "(unreadable)";
+        return Com_Format(
+                   "file %lu, mode %o, %lld bytes, written %lld.%09ld: ", static_cast<unsigned long>(status.st_ino),
+                   status.st_mode, static_cast<long long>(status.st_size),
+                   static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec) +
+               what;
     }
 
     const VirtualDisplay display;
