@@ -7,9 +7,8 @@
 void Cbuf_AddText(std::string_view text);
 void Cbuf_PrependText(std::string_view text);
 
-// Puts a script file in front of the pending text, however long it is: what the buffer cannot hold at once comes into
-// it in pieces of whole lines, each once the lines before it have run. False when there is no such file or it could not
-// be read whole.
+// Puts a script file in front of the pending text, however long it is: all of its lines run, in order, before the text
+// that was pending. False when there is no such file or it could not be read whole.
 bool Cbuf_PrependFile(std::string_view name);
 
 // Whether a script of this name was found but has not run whole: it could not be read, its lines were dropped, or some

@@ -14,12 +14,14 @@ namespace {
 TEST(Commands, LinesAreSplitAndRun) {
     CoreFixture core;
     core.AddFile("unended.cfg", "echo in");
+    core.AddFile("unquoted.cfg", "echo \"in");
     const std::pair<std::string, std::string> cases[] = {
         {"echo a;ECHO b", "a \nb \n"},
         {"echo \"a;b\" // c", "a;b \n"},
         {"echo \"a\nb\"", "a b \n"},
         {"nothing at all", "Unknown command \"nothing\"\n"},
         {"exec unended.cfg;echo out", "FindFile: " + core.dir.Path("vq1/unended.cfg") + "\nin \nout \n"},
+        {"exec unquoted.cfg;echo out", "FindFile: " + core.dir.Path("vq1/unquoted.cfg") + "\nin \nout \n"},
         {"exec ../x", "couldn't exec ../x\n"},
         {"echo " + std::string(2000, '0') + ";echo y", Com_Format("%01018i", 0) + " \ny \n"},
         {"cmdlist un", "   unaliasall\n   unalias\n2 commands beginning with \"un\"\n"},
@@ -55,7 +57,7 @@ void TakeNotes() {
     Cmd_AddCommand("note", [] { notes.push_back(Cmd_ArgString()); });
 }
 
-// Lines of almost the longest length, so that one of them lies across each place where a long script is cut.
+// Lines of almost the longest length, which a script longer than the buffer runs whole as it runs any other.
 std::string LongLines(char letter, int count, std::vector<std::string>& noted) {
     std::string text;
     for (int i = 0; i < count; i++) {
@@ -71,7 +73,7 @@ TEST(Scripts, ALongOneRunsLineByLineBeforeWhatFollows) {
     std::vector<std::string> expected;
     std::string script = LongLines('a', 20, expected) + "alias both \"note alias 1;note alias 2\"\nboth\n";
     expected.insert(expected.end(), {"alias 1", "alias 2"});
-    script += "note " + std::string(20'000, 'z') + "\n"; // longer than a piece, and cut as every line is
+    script += "note " + std::string(20'000, 'z') + "\n"; // cut, as every line that is too long
     expected.push_back(std::string(1018, 'z'));
     script += LongLines('b', 20, expected) + "exec short.cfg\n";
     expected.push_back("short");
