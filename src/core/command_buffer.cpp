@@ -153,10 +153,10 @@ bool Cbuf_PrependFile(std::string_view name) {
     return true;
 }
 
-bool Cbuf_ScriptUnfinished(std::string_view name) {
+bool Cbuf_ScriptRanWhole(std::string_view name) {
     const auto found = scripts_found.find(name);
     const auto waiting = [&](const HeldText& held) { return !held.AllTaken() && Com_EqualsNoCase(held.script, name); };
-    return found != scripts_found.end() && (found->second || std::any_of(held_back.begin(), held_back.end(), waiting));
+    return found != scripts_found.end() && !found->second && std::none_of(held_back.begin(), held_back.end(), waiting);
 }
 
 void Cbuf_RunLines() {

@@ -11,9 +11,9 @@ void Cbuf_PrependText(std::string_view text);
 // that was pending. False when there is no such file or it could not be read whole.
 bool Cbuf_PrependFile(std::string_view name);
 
-// Whether a script of this name was found but has not run whole: it could not be read, its lines were dropped, or some
-// of them still wait. Names are compared without regard to case.
-bool Cbuf_ScriptUnfinished(std::string_view name);
+// Whether a script of this name has run whole: it was found and read whole, and none of its lines were dropped or still
+// wait. A name is the one `exec` was given, compared without regard to case.
+bool Cbuf_ScriptRanWhole(std::string_view name);
 
 // Runs lines until the buffer is empty or one of them is `wait`. A command may call it again.
 void Cbuf_RunLines();

@@ -42,8 +42,9 @@ constexpr size_t MIN_MEMORY_STANDARD = 5570560, MIN_MEMORY_EXPANSION = 6619136;
 
 constexpr const char* CONFIG_FILE = "config.cfg";
 
-// A config.cfg that is there but cannot be opened holds settings that this run never had.
-bool config_unreadable = false;
+// A config.cfg that was there at start-up holds settings that this run may not have: it is replaced only once the run
+// has read it whole, and never when it could not be opened, even if another game directory had one to read.
+bool config_was_there = false, config_unreadable = false;
 
 constexpr const char* BANNER = R"(
  ######  ######  #       #     #   ####
@@ -86,17 +87,18 @@ void SetupClient(size_t memory_size) {
     IN_Setup();
 }
 
-bool IsUnreadable(std::string_view name) {
-    const std::optional<std::string> path = COM_GamePath(name);
-    return path && Sys_Exists(*path) && !Sys_CanOpen(*path);
+void NoteConfigFile() {
+    const std::optional<std::string> path = COM_GamePath(CONFIG_FILE);
+    config_was_there = path && Sys_Exists(*path);
+    config_unreadable = config_was_there && !Sys_CanOpen(*path);
 }
 
 // Settings that have not been read must not be replaced by the defaults: neither before the start-up script has run,
-// nor when config.cfg could not be read whole.
+// nor when this run did not read all of the config.cfg that was there.
 void Host_WriteConfig() {
     if (!host_scripts_started || sys_dedicated_mode)
         return;
-    if (config_unreadable || Cbuf_ScriptUnfinished(CONFIG_FILE))
+    if (config_unreadable || (config_was_there && !Cbuf_ScriptRanWhole(CONFIG_FILE)))
         return Con_Write("config.cfg was not read whole, so it is left as it was.\n");
     if (!COM_WriteFile(CONFIG_FILE, AsBytes(Key_SaveBindings() + Cvar_SaveArchived())))
         Con_Write("Couldn't write config.cfg.\n");
@@ -131,7 +133,7 @@ void Host_Init(const HostParams& params) {
     if (!sys_dedicated_mode)
         SetupClient(memory.size());
 
-    config_unreadable = IsUnreadable(CONFIG_FILE);
+    NoteConfigFile();
     Cbuf_PrependText("exec zelvo.rc\n");
     Hunk_AllocName(0, "-HOST_HUNKLEVEL-");
     host_hunk_mark = Hunk_LowUsed();

@@ -82,11 +82,12 @@ TEST(Scripts, ALongOneRunsLineByLineBeforeWhatFollows) {
     ASSERT_GT(script.size(), 32768u);
     core.AddFile("long.cfg", script);
     core.AddFile("short.cfg", "note short\n");
+    EXPECT_FALSE(Cbuf_ScriptRanWhole("long.cfg")) << "not yet found";
 
     EXPECT_EQ(core.Run("exec long.cfg;note after"),
               "FindFile: " + core.dir.Path("vq1/long.cfg") + "\nFindFile: " + core.dir.Path("vq1/short.cfg") + "\n");
     EXPECT_EQ(notes, expected);
-    EXPECT_FALSE(Cbuf_ScriptUnfinished("long.cfg"));
+    EXPECT_TRUE(Cbuf_ScriptRanWhole("long.cfg"));
 }
 
 TEST(Scripts, ALongOneWaitsInItsPlaceAheadOfTextAddedMeanwhile) {
@@ -96,14 +97,14 @@ TEST(Scripts, ALongOneWaitsInItsPlaceAheadOfTextAddedMeanwhile) {
     core.AddFile("long.cfg", LongLines('a', 20, first) + "wait\n" + LongLines('b', 20, then));
     core.Run("exec long.cfg;note after");
     EXPECT_EQ(notes, first);
-    EXPECT_TRUE(Cbuf_ScriptUnfinished("LONG.CFG"));
+    EXPECT_FALSE(Cbuf_ScriptRanWhole("LONG.CFG"));
 
     Cbuf_AddText("note typed\n");
     notes.clear();
     core.Run("");
     then.insert(then.end(), {"after", "typed"});
     EXPECT_EQ(notes, then);
-    EXPECT_FALSE(Cbuf_ScriptUnfinished("long.cfg"));
+    EXPECT_TRUE(Cbuf_ScriptRanWhole("long.cfg"));
 }
 
 TEST(Scripts, AHugeOneRunsWhole) {
@@ -139,7 +140,7 @@ TEST(Scripts, OnesThatCallThemselvesAreStoppedAndLeftUnfinished) {
     for (const auto& [name, script, message] : cases) {
         core.AddFile(name, script);
         EXPECT_NE(core.Run("exec " + name).find(message), std::string::npos) << name;
-        EXPECT_TRUE(Cbuf_ScriptUnfinished(name)) << name;
+        EXPECT_FALSE(Cbuf_ScriptRanWhole(name)) << name;
         core.Run("note again");
         EXPECT_EQ(notes.back(), "again") << name;
     }

@@ -24,26 +24,32 @@ class PlayersSettings : public Test {
 protected:
     PlayersSettings() { CopySampleGame(dir); }
 
-    std::string ConfigPath() const { return dir.Path("vq1/config.cfg"); }
+    std::string ConfigPath() const { return dir.Path(game + "/config.cfg"); }
 
     // Starts the game in a window, waits until its log shows `until`, and ends it as a signal does. Returns the log.
-    std::string StartAndQuit(const std::vector<std::string>& launcher = {}, std::string_view until = STARTED) {
-        std::filesystem::remove(dir.Path("vq1/zconsole.log"));
+    std::string StartAndQuit(const std::vector<std::string>& launcher = {}, std::string_view until = STARTED,
+                             const std::vector<std::string>& commands = {}) {
+        const std::string log_name = game + "/zconsole.log";
+        std::filesystem::remove(dir.Path(log_name));
+        std::vector<std::string> switches = {"-condebug", "-window",  "-width",     "320",   "-height",
+                                             "240",       "-nosound", "-nocdaudio", "-nolan"};
+        if (game != "vq1")
+            switches.insert(switches.end(), {"-game", game});
+        switches.insert(switches.end(), commands.begin(), commands.end());
+        switches.insert(switches.end(), {"+echo", STARTED});
         std::vector<std::string> command = launcher;
-        for (const std::string& word :
-             EngineCommand(dir.Path(), {"-condebug", "-window", "-width", "320", "-height", "240", "-nosound",
-                                        "-nocdaudio", "-nolan", "+echo", STARTED}))
+        for (const std::string& word : EngineCommand(dir.Path(), switches))
             command.push_back(word);
         ChildProcess engine(command, display.Environment());
         std::string log;
         for (const double deadline = Sys_Seconds() + START_SECONDS; log.find(until) == std::string::npos;) {
             if (engine.WaitForExit(0.01) || Sys_Seconds() > deadline)
                 throw std::runtime_error("the game did not start:\n" + log + engine.Output());
-            log = dir.Has("vq1/zconsole.log") ? dir.Read("vq1/zconsole.log") : "";
+            log = dir.Has(log_name) ? dir.Read(log_name) : "";
         }
         engine.Signal(SIGTERM);
         EXPECT_EQ(engine.WaitForExit(), 0) << engine.Output();
-        return dir.Read("vq1/zconsole.log");
+        return dir.Read(log_name);
     }
 
     // What a replacement would change: the file itself, its kind, permissions, size and time, and what it holds or
@@ -65,6 +71,7 @@ protected:
 
     const VirtualDisplay display;
     const class TempDir dir;
+    std::string game = "vq1"; // or a game laid over the sample game
 };
 
 // As the engine writes them for a script's archived cvars, whose texts a menu may make long.
@@ -128,6 +135,37 @@ TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
     std::filesystem::remove(ConfigPath());
     StartAndQuit();
     EXPECT_THAT(ReadFile(ConfigPath()), HasSubstr("bind \"w\" \"+forward\"\n"));
+}
+
+TEST_F(PlayersSettings, ThatTheStartUpDidNotReadAreLeftAsTheyWere) {
+    game = "mod"; // whose start-up script never comes to config.cfg
+    dir.Write("mod/zelvo.rc", "stuffcmds\n");
+    dir.Write("mod/config.cfg", "sensitivity \"7\"\n");
+    EXPECT_THAT(StartAndQuit(), HasSubstr("config.cfg was not read whole, so it is left as it was.\n"));
+    EXPECT_EQ(ReadFile(ConfigPath()), "sensitivity \"7\"\n");
+}
+
+TEST_F(PlayersSettings, ReadWholeAreSavedHoweverTheyWereRead) {
+    const std::string settings = "sensitivity \"7\"\nbind \"k\" \"echo kay\"\n";
+    const struct {
+        const char* what;
+        std::string config;
+        std::vector<std::string> commands;
+        const char* game = "vq1";
+    } cases[] = {
+        {"with a wait among them", "wait\n" + settings, {}},
+        {"read again after the start-up", settings, {"+exec", "config.cfg"}},
+        {"of a game laid over the sample game", settings, {}, "mod"},
+    };
+    for (const auto& [what, config, commands, in_game] : cases) {
+        game = in_game;
+        dir.Write(game + "/config.cfg", config);
+        StartAndQuit({}, STARTED, commands);
+        const std::string saved = ReadFile(ConfigPath());
+        EXPECT_THAT(saved, HasSubstr("bind \"w\" \"+forward\"\n")) << what << ": the engine wrote the file";
+        EXPECT_THAT(saved, HasSubstr("bind \"k\" \"echo kay\"\n")) << what;
+        EXPECT_THAT(saved, HasSubstr("sensitivity \"7\"\n")) << what;
+    }
 }
 
 } // namespace
