@@ -141,12 +141,14 @@ std::string Cvar_SaveArchived() {
     std::string lines;
     for (const cvar* record : NewestFirst()) {
         const std::string line = Com_AsOneWord(record->name) + " \"" + Com_Quotable(record->text) + "\"";
+        // A plain `set` makes a user's cvar only where there is none yet, so its line comes before the one that
+        // archives it.
+        if (record->flags & CVAR_USER)
+            lines += "set " + line + "\n";
         // A script can give a cvar a command's name, and its line would then run that command. Only `set` makes a
         // script's cvar again.
         if ((record->flags & CVAR_ARCHIVE) && !Cmd_RunsAsCommand(record->name))
             lines += record->flags & CVAR_SCRIPT ? "set " + line + " a\n" : line + "\n";
-        if (record->flags & CVAR_USER)
-            lines += "set " + line + "\n";
     }
     return lines;
 }

@@ -87,6 +87,23 @@ TEST_F(CvarScript, MisuseIsReportedAndChangesNothing) {
     EXPECT_EQ(Cvar_Lookup("temp2"), nullptr);
 }
 
+TEST_F(CvarScript, TheirSavedLinesMakeTheSameCvarsAgain) {
+    Run("set first_user 1; set first_kept 2 a; set first_both 3; set first_both \"3 4\" a; set show_fps 5 a");
+    std::string saved = Cvar_SaveArchived();
+    EXPECT_THAT(saved, testing::HasSubstr("show_fps \"5\"\n")) << "a module's cvar is saved as ever";
+    EXPECT_THAT(saved, testing::Not(testing::HasSubstr("set show_fps")));
+    // As the next start reads them, when the script has not made its cvars yet.
+    for (size_t at; (at = saved.find("first_")) != std::string::npos;)
+        saved.replace(at, 6, "again_");
+    EXPECT_EQ(Run(saved), "");
+    for (const std::string name : {"user", "kept", "both"}) {
+        const cvar *first = Cvar_Lookup("first_" + name), *again = Cvar_Lookup("again_" + name);
+        ASSERT_NE(again, nullptr) << name;
+        EXPECT_EQ(again->flags, first->flags) << name;
+        EXPECT_STREQ(again->text, first->text) << name;
+    }
+}
+
 TEST_F(CvarScript, TriggersRunForThePlayerAndNeedALevel) {
     EXPECT_EQ(Run("trigger gate; triggerlist"), "");
 

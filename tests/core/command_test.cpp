@@ -206,7 +206,7 @@ TEST(Cvars, SavedLinesCannotCarryCommands) {
     Cvar_Set("show_fps", "1\";echo a\necho b");
     Cvar_Assign("x;echo c", "1", CVAR_ARCHIVE | CVAR_USER);
     Cvar_Assign("Echo", "d", CVAR_ARCHIVE);
-    EXPECT_EQ(Cvar_SaveArchived(), "set \"x;echo c\" \"1\" a\nset \"x;echo c\" \"1\"\nshow_fps \"1';echo a echo b\"\n");
+    EXPECT_EQ(Cvar_SaveArchived(), "set \"x;echo c\" \"1\"\nset \"x;echo c\" \"1\" a\nshow_fps \"1';echo a echo b\"\n");
 }
 
 } // namespace
