@@ -5,6 +5,7 @@
 #include "core/files/file_system.h"
 #include "formats/program/constants.h"
 #include "support/game_session.h"
+#include "support/remote_client.h"
 #include "support/server_fixture.h"
 #include "support/test_network.h"
 #include "world/protocol.h"
@@ -87,7 +88,8 @@ TEST(Interface, EveryLevelThatTheNewGameScreenOffersStarts) {
         SCOPED_TRACE(game_switch);
         com_expansion_tavel = game_switch == "-tavel";
         com_expansion_cindrath = game_switch == "-cindrath";
-        GameSession game({.switches = {game_switch, "-game", "vq1"}});
+        // The game that the screen starts listens on the port in use, which another test may hold at the default.
+        GameSession game({.switches = {game_switch, "-game", "vq1", "-port", std::to_string(FreePort())}});
         std::string to_the_row = "Escape Down Return Down Return Return Return";
         for (const EpisodeRow& episode : Menu_Episodes()) {
             for (const LevelRow& level : episode.levels) {
