@@ -72,7 +72,8 @@ TEST_F(Images, RunsCrossRowsInATgaButNotInAPcxAndStopAtTheEnd) {
     EXPECT_THAT(Decode("a.tga", tga).value().texels, ElementsAre(RED, BLUE, RED, RED));
 
     formats::ByteWriter pcx;
-    pcx.Append(Bytes{10, 5, 1, 8, 0, 0, 0, 0, 1, 0, 1, 0}).Zeros(116).Append(Bytes{0xC3, 0, 1, 0xFF, 0});
+    pcx.Append(Bytes{10, 5, 1, 8, 0, 0, 0, 0, 1, 0, 1, 0}).Zeros(53).Append(Bytes{1}).Zeros(62);
+    pcx.Append(Bytes{0xC3, 0, 1, 0xFF, 0});
     pcx.Append(Bytes{255, 0, 0, 0, 255, 0}).Zeros(762);
     EXPECT_THAT(Decode("b.pcx", pcx.bytes).value().texels, ElementsAre(RED, RED, GREEN, RED));
 }
@@ -84,6 +85,13 @@ TEST_F(Images, UnsupportedKindsHaveTheirOwnMessages) {
     EXPECT_FALSE(Decode("a.pcx", wide) || Decode("a.png", Stored("deep.png")) || Decode("a.jpg", Stored("grey.jpg")));
     EXPECT_EQ(TakeOutput(),
               "pcx/a.pcx Bad pcx file\nBad png color depth: png/a.png\nInvalid JPEG Format file jpg/a.jpg\n");
+
+    for (const int planes : {0, 3, 4}) { // a 24-bit PCX has three; its rows would be read as palette indices
+        Bytes pcx = Stored("palette.pcx");
+        pcx[65] = static_cast<uint8_t>(planes);
+        EXPECT_FALSE(Decode("b.pcx", pcx)) << planes;
+        EXPECT_EQ(TakeOutput(), "pcx/b.pcx Bad pcx file\n") << planes;
+    }
 
     Bytes tga = Stored("rgb.tga");
     tga[16] = 16;

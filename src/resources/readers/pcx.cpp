@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::string_view SIGNATURE = "\x0A\x05\x01\x08"; // manufacturer, version, encoding, bits a pixel
 constexpr int LAST_COLUMN_OFFSET = 8;
+constexpr int PLANES_OFFSET = 65;
+constexpr int ONE_PLANE = 1; // palette indices; three planes would be red, green and blue rows
 constexpr int HEADER_SIZE = 128, PALETTE_SIZE = 768;
 constexpr int MAX_LAST_TEXEL = 1024;
 constexpr int RUN_MARK = 0xC0;
@@ -26,7 +28,9 @@ void ReadRow(ByteReader& reader, ByteSpan palette, std::span<Texel> row) {
 std::optional<TexelImage> Decode(ByteSpan file, const std::string& name) {
     ByteReader header = ByteReader(file).At(LAST_COLUMN_OFFSET);
     const int last_column = header.U16(), last_row = header.U16();
-    if (!AsText(file).starts_with(SIGNATURE) || last_column > MAX_LAST_TEXEL || last_row > MAX_LAST_TEXEL) {
+    const int planes = ByteReader(file).At(PLANES_OFFSET).U8();
+    if (!AsText(file).starts_with(SIGNATURE) || planes != ONE_PLANE || last_column > MAX_LAST_TEXEL ||
+        last_row > MAX_LAST_TEXEL) {
         Con_Write("%s Bad pcx file\n", name.c_str());
         return std::nullopt;
     }
