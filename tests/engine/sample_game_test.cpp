@@ -183,4 +183,19 @@ TEST_F(SampleGame, ArenaIsPlayedThroughADeathInItsLava) {
     EXPECT_TRUE(game.WaitFor("The Observatory") && game.WaitFor(IN_THE_GAME));
 }
 
+// The fog is archived, so a game may start with the mist on: the row must turn it off at the first press.
+TEST(SampleGameEffects, TheMistRowFlipsTheMistInForce) {
+    for (const std::string saved : {"0", "1"}) {
+        const std::string config = "gl_fogenable \"" + saved + "\"\n";
+        GameSession game({.files = {{"config.cfg", Bytes(config.begin(), config.end())}}});
+        game.StartMap("start");
+        const std::string other = saved == "1" ? "0" : "1";
+        for (const std::string& expected : {other, saved, other}) {
+            game.Run("menu effects; menu_select 3; menu_exec");
+            EXPECT_THAT(game.Run("gl_fogenable"), HasSubstr("\"gl_fogenable\" is \"" + expected + "\""))
+                << "saved " << saved;
+        }
+    }
+}
+
 } // namespace

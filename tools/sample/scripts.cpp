@@ -72,10 +72,9 @@ bind [ menu_up
 bind ] menu_down
 bind ENTER menu_exec
 
-// The mist closes in from afar, and is gone at once.
-alias mist_on "gl_fogenable 1; gl_fogstart 400; gl_fogend 4000; loadzone mist; alias mist mist_off"
-alias mist_off "gl_fogenable 0; zone_enable 0; alias mist mist_on"
-alias mist mist_on
+// The mist closes in from afar, and is gone at once. Each sets the effects menu's row to the other.
+alias miston "gl_fogenable 1; gl_fogstart 400; gl_fogend 4000; loadzone mist; xmenu_3 mistoff"
+alias mistoff "gl_fogenable 0; zone_enable 0; xmenu_3 miston"
 )";
 
 // The engine rewrites this file on leaving, so these are only the first values.
@@ -103,7 +102,8 @@ xmenu_1 "toggle r_shadows"
 menu_2 "Detail textures"
 xmenu_2 "toggle gl_detail"
 menu_3 "Mist"
-xmenu_3 mist
+// The fog is archived, so the row starts from the setting in force: item 0 while it is off, item 1 while it is on.
+combobox xmenu_3 miston!mistoff gl_fogenable
 menu_4 "Grass"
 xmenu_4 "toggle r_autograss"
 menu_5 "Wireframe"
