@@ -17,6 +17,9 @@ namespace {
 constexpr mode_t FILE_PERMISSIONS = 0666;
 constexpr mode_t DIRECTORY_PERMISSIONS = 0777;
 
+// As many links in a row as the system itself follows.
+constexpr int MAX_LINKS_FOLLOWED = 40;
+
 int OpenFlags(File::Mode mode) {
     switch (mode) {
     case File::Mode::Write: return O_WRONLY | O_CREAT | O_TRUNC;
@@ -36,6 +39,24 @@ std::optional<std::string> SpellingOnDisk(const std::string& directory, const st
     for (std::string& entry : Sys_ListDirectory(directory + "/"))
         if (strcasecmp(entry.c_str(), name.c_str()) == 0)
             return std::move(entry);
+    return std::nullopt;
+}
+
+// The path of the file that a chain of symbolic links leads to, which need not exist; the path itself when it is no
+// link. Nothing when the chain is too long to be anything but a circle.
+std::optional<std::string> LinkedPath(std::string path) {
+    for (int followed = 0; followed < MAX_LINKS_FOLLOWED; followed++) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<size_t>(length) >= target.size())
+            return std::nullopt;
+        target.resize(static_cast<size_t>(length));
+        const size_t slash = path.rfind('/');
+        path = target.starts_with('/') || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    }
     return std::nullopt;
 }
 
@@ -95,12 +116,16 @@ bool File::Sync() {
 }
 
 bool Sys_ReplaceFile(const std::string& path, std::span<const uint8_t> contents) {
+    // Renaming onto a link would put a plain file in its place, and leave the file it leads to as it was.
+    const std::optional<std::string> target = LinkedPath(path);
+    if (!target)
+        return false;
     // Two engines may share a game directory, and quit at the same moment.
-    const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
+    const std::string temporary = *target + "." + std::to_string(getpid()) + ".tmp";
     std::optional<File> file = File::Open(temporary, File::Mode::Write);
     if (!file)
         return false;
-    if (file->Write(contents) && file->Sync() && rename(temporary.c_str(), path.c_str()) == 0)
+    if (file->Write(contents) && file->Sync() && rename(temporary.c_str(), target->c_str()) == 0)
         return true;
     unlink(temporary.c_str());
     return false;

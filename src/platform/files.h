@@ -36,7 +36,8 @@ private:
     int descriptor;
 };
 
-// Afterwards the file holds either all of `contents` or what it held before, even after a crash or on a full disk.
+// Afterwards the file holds either all of `contents` or what it held before, even after a crash or on a full disk. A
+// symbolic link stays as it is, and the file it leads to is replaced; a link that leads round in a circle is a failure.
 [[nodiscard]] bool Sys_ReplaceFile(const std::string& path, std::span<const uint8_t> contents);
 
 // True when the path names a regular file that can be read.

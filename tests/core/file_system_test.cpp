@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include <sys/resource.h>
 
 namespace {
@@ -105,19 +107,50 @@ TEST(FileSystem, DamagedPacksAreRefusedByName) {
     }
 }
 
-TEST(FileSystem, AWriteThatFailsLeavesTheOldFileAndNothingElse) {
-    CoreFixture core;
-    core.AddFile("config.cfg", "old");
+// Writes the file as a disk that holds only 100 bytes more would.
+bool WriteOnAFullDisk(std::string_view name) {
     Sys_CatchSignals();
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     const rlimit full_disk{100, limit.rlim_max};
     setrlimit(RLIMIT_FSIZE, &full_disk);
-    const bool written = COM_WriteFile("config.cfg", Bytes(1000));
+    const bool written = COM_WriteFile(name, Bytes(1000));
     setrlimit(RLIMIT_FSIZE, &limit);
-    EXPECT_FALSE(written);
+    return written;
+}
+
+TEST(FileSystem, AWriteThatFailsLeavesTheOldFileAndNothingElse) {
+    CoreFixture core;
+    core.AddFile("config.cfg", "old");
+    EXPECT_FALSE(WriteOnAFullDisk("config.cfg"));
     EXPECT_EQ(core.ReadFile("config.cfg"), "old");
     EXPECT_THAT(Sys_ListDirectory(com_game_directory), testing::ElementsAre("config.cfg"));
+}
+
+TEST(FileSystem, AWriteGoesThroughLinksToTheFileTheyLeadTo) {
+    CoreFixture core;
+    const TempDir elsewhere;
+    elsewhere.Write("kept/settings.cfg", "old");
+    const std::pair<std::string, std::string> links[] = {
+        {core.dir.Path("vq1/config.cfg"), "../other.cfg"},
+        {core.dir.Path("other.cfg"), elsewhere.Path("kept/link.cfg")},
+        {elsewhere.Path("kept/link.cfg"), "settings.cfg"},
+    };
+    for (const auto& [link, target] : links)
+        std::filesystem::create_symlink(target, link);
+
+    EXPECT_FALSE(WriteOnAFullDisk("config.cfg"));
+    EXPECT_EQ(elsewhere.Read("kept/settings.cfg"), "old");
+    EXPECT_TRUE(COM_WriteFile("config.cfg", AsBytes("new")));
+    EXPECT_EQ(elsewhere.Read("kept/settings.cfg"), "new");
+    for (const auto& [link, target] : links)
+        EXPECT_EQ(std::filesystem::read_symlink(link), target) << link;
+    EXPECT_THAT(Sys_ListDirectory(elsewhere.Path("kept")), testing::ElementsAre("link.cfg", "settings.cfg"));
+
+    // A link that leads to itself leads nowhere.
+    std::filesystem::create_symlink("loop.cfg", core.dir.Path("vq1/loop.cfg"));
+    EXPECT_FALSE(COM_WriteFile("loop.cfg", AsBytes("new")));
+    EXPECT_EQ(std::filesystem::read_symlink(core.dir.Path("vq1/loop.cfg")), "loop.cfg");
 }
 
 } // namespace

@@ -168,4 +168,16 @@ TEST_F(PlayersSettings, ReadWholeAreSavedHoweverTheyWereRead) {
     }
 }
 
+TEST_F(PlayersSettings, KeptInAnotherFolderAreSavedThereThroughTheirLink) {
+    const std::string link = "../settings/mine.cfg";
+    dir.Write("settings/mine.cfg", "sensitivity \"7\"\n");
+    std::filesystem::remove(ConfigPath());
+    std::filesystem::create_symlink(link, ConfigPath());
+    StartAndQuit();
+    EXPECT_EQ(std::filesystem::read_symlink(ConfigPath()), link);
+    const std::string saved = dir.Read("settings/mine.cfg");
+    EXPECT_THAT(saved, HasSubstr("bind \"w\" \"+forward\"\n")) << "the engine wrote the file";
+    EXPECT_THAT(saved, HasSubstr("sensitivity \"7\"\n"));
+}
+
 } // namespace
