@@ -140,7 +140,7 @@ void Cmd_SplitLine(std::string_view text) {
             return;
         if (current.word_count == 1)
             current.arg_text = text;
-        const std::optional<std::string_view> word = COM_NextToken(text);
+        const std::optional<std::string_view> word = COM_NextToken(text, nullptr, ANY_TOKEN_LENGTH);
         if (!word)
             return;
         if (current.word_count < MAX_WORDS)

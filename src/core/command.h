@@ -34,7 +34,7 @@ bool Cmd_RunsAsCommand(std::string_view word);
 // Sets cmd_origin, splits the line and runs it. Commands and aliases are found without regard to case.
 void Cmd_RunLine(std::string_view text, CommandOrigin origin = CommandOrigin::Local);
 
-// Makes a line the current one without running it.
+// Makes a line the current one without running it. No word is cut, however long.
 void Cmd_SplitLine(std::string_view text);
 
 // The words of the current line last until the next line is split: a handler that runs other lines copies them first.

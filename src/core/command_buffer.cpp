@@ -15,7 +15,6 @@
 namespace {
 
 constexpr size_t BUFFER_SIZE = 32768;
-constexpr size_t MAX_LINE_LENGTH = 1023;
 
 // Only an alias or a script that calls itself without a `wait` comes to this many lines in one frame. The lines of a
 // script past its first 32 KB, which the buffer could never hold, are not counted: a loop has to start it again.
@@ -63,7 +62,8 @@ void ForgetTakenTexts() {
         held_back.pop_back();
 }
 
-// Up to a ';' or a newline outside quotation marks, from `from`, which moves past it.
+// Up to a ';' or a newline outside quotation marks, from `from`, which moves past it. A line is never cut, however
+// long: config.cfg saves texts of any length, and they must come back whole.
 void TakeLine(std::string_view text, size_t& from, std::string& line) {
     size_t end = from;
     for (bool quoted = false; end < text.size(); end++) {
@@ -71,7 +71,7 @@ void TakeLine(std::string_view text, size_t& from, std::string& line) {
         if (!quoted && (text[end] == ';' || text[end] == '\n'))
             break;
     }
-    line.assign(text.substr(from, std::min(end - from, MAX_LINE_LENGTH)));
+    line.assign(text.substr(from, end - from));
     std::replace(line.begin(), line.end(), '\n', ' '); // inside quotation marks: the two lines are one
     from = std::min(end + 1, text.size());
 }

@@ -31,7 +31,7 @@ void SkipBlanksAndComments(std::string_view& text) {
 
 } // namespace
 
-std::optional<std::string_view> COM_NextToken(std::string_view& text, bool* was_quoted) {
+std::optional<std::string_view> COM_NextToken(std::string_view& text, bool* was_quoted, size_t longest) {
     SkipBlanksAndComments(text);
     if (was_quoted)
         *was_quoted = text.starts_with('"');
@@ -51,5 +51,5 @@ std::optional<std::string_view> COM_NextToken(std::string_view& text, bool* was_
     } else {
         token = TakeUntil(text, [](char c) { return Com_IsBlank(c) || IsPunctuation(c); });
     }
-    return token.substr(0, MAX_TOKEN_LENGTH);
+    return token.substr(0, longest);
 }

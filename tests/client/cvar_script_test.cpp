@@ -89,6 +89,10 @@ TEST_F(CvarScript, MisuseIsReportedAndChangesNothing) {
 
 TEST_F(CvarScript, TheirSavedLinesMakeTheSameCvarsAgain) {
     Run("set first_user 1; set first_kept 2 a; set first_both 3; set first_both \"3 4\" a; set show_fps 5 a");
+    // Longer than a word or a line that anyone types, as a menu may make it.
+    const std::string piece(1000, 'x');
+    Run("set first_long \"\" a; concat first_long " + piece + "; concat first_long \" " + piece + "\"");
+    ASSERT_EQ(std::string(Cvar_GetText("first_long")).size(), 2001u);
     std::string saved = Cvar_SaveArchived();
     EXPECT_THAT(saved, testing::HasSubstr("show_fps \"5\"\n")) << "a module's cvar is saved as ever";
     EXPECT_THAT(saved, testing::Not(testing::HasSubstr("set show_fps")));
@@ -96,7 +100,7 @@ TEST_F(CvarScript, TheirSavedLinesMakeTheSameCvarsAgain) {
     for (size_t at; (at = saved.find("first_")) != std::string::npos;)
         saved.replace(at, 6, "again_");
     EXPECT_EQ(Run(saved), "");
-    for (const std::string name : {"user", "kept", "both"}) {
+    for (const std::string name : {"user", "kept", "both", "long"}) {
         const cvar *first = Cvar_Lookup("first_" + name), *again = Cvar_Lookup("again_" + name);
         ASSERT_NE(again, nullptr) << name;
         EXPECT_EQ(again->flags, first->flags) << name;

@@ -23,7 +23,7 @@ TEST(Commands, LinesAreSplitAndRun) {
         {"exec unended.cfg;echo out", "FindFile: " + core.dir.Path("vq1/unended.cfg") + "\nin \nout \n"},
         {"exec unquoted.cfg;echo out", "FindFile: " + core.dir.Path("vq1/unquoted.cfg") + "\nin \nout \n"},
         {"exec ../x", "couldn't exec ../x\n"},
-        {"echo " + std::string(2000, '0') + ";echo y", Com_Format("%01018i", 0) + " \ny \n"},
+        {"echo " + std::string(2000, '0') + ";echo y", std::string(2000, '0') + " \ny \n"},
         {"cmdlist un", "   unaliasall\n   unalias\n2 commands beginning with \"un\"\n"},
         {"alias a echo 1;alias A echo 2;a;unalias A;A;alias", "2 \n1 \nCurrent alias commands:\na : echo 1\n\n"},
         {"alias echo x;echo y;unaliasall;a", "y \nUnknown command \"a\"\n"},
@@ -73,8 +73,8 @@ TEST(Scripts, ALongOneRunsLineByLineBeforeWhatFollows) {
     std::vector<std::string> expected;
     std::string script = LongLines('a', 20, expected) + "alias both \"note alias 1;note alias 2\"\nboth\n";
     expected.insert(expected.end(), {"alias 1", "alias 2"});
-    script += "note " + std::string(20'000, 'z') + "\n"; // cut, as every line that is too long
-    expected.push_back(std::string(1018, 'z'));
+    script += "note " + std::string(20'000, 'z') + "\n"; // whole, as every line however long
+    expected.push_back(std::string(20'000, 'z'));
     script += LongLines('b', 20, expected) + "exec short.cfg\n";
     expected.push_back("short");
     script += LongLines('c', 10, expected) + "note last, without a newline";
@@ -154,6 +154,14 @@ TEST(Commands, ALineHasEightyWordsAndItsRawText) {
     EXPECT_EQ(Cmd_ArgCount(), 80);
     EXPECT_EQ(Cmd_Arg(80), "");
     EXPECT_EQ(Cmd_ArgString(), line.substr(5));
+}
+
+TEST(Commands, NoWordIsCut) {
+    const std::string word(2000, 'w');
+    Cmd_SplitLine("bind " + word + " \"" + word + " " + word + "\"");
+    EXPECT_EQ(Cmd_ArgCount(), 3);
+    EXPECT_EQ(Cmd_Arg(1), word);
+    EXPECT_EQ(Cmd_Arg(2), word + " " + word);
 }
 
 TEST(Commands, StuffcmdsRunsThePlusCommandsInOrder) {

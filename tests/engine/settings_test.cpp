@@ -74,12 +74,15 @@ protected:
     std::string game = "vq1"; // or a game laid over the sample game
 };
 
-// As the engine writes them for a script's archived cvars, whose texts a menu may make long.
+// As the engine writes them for a script's archived cvars, whose texts a menu may make long: some of them longer than
+// anything a player types.
 std::vector<std::string> LongSettings() {
-    std::vector<std::string> lines{"bind \"k\" \"echo kay\""};
-    for (int i = 0; i < 45; i++)
-        lines.push_back(
-            Com_Format("set long_%02i \"%s\" a", i, std::string(900, static_cast<char>('a' + i % 26)).c_str()));
+    std::vector<std::string> lines{"bind \"k\" \"echo " + std::string(2000, 'k') + "\"",
+                                   "show_fps \"" + std::string(1500, '0') + "\""};
+    for (int i = 0; i < 45; i++) {
+        const std::string text(i % 4 == 0 ? 2047 : 900, static_cast<char>('a' + i % 26));
+        lines.push_back("set long_" + Com_Format("%02i", i) + " \"" + text + "\" a");
+    }
     return lines;
 }
 
