@@ -5,10 +5,10 @@
 #include "core/console.h"
 #include "core/files/file_system.h"
 #include "core/hooks.h"
-#include "core/name_map.h"
 #include "core/text.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -33,7 +33,8 @@ bool cbuf_wait_flag = false;
 struct HeldText {
     std::string text;
     size_t consumed = 0;
-    std::string script; // the script's name; empty for the buffer's text
+    std::string script;  // the script's name; empty for the buffer's text
+    FileOrigin origin{}; // the script's file, by whatever name it was found
 
     bool AllTaken() const { return consumed == text.size(); }
 };
@@ -41,8 +42,9 @@ struct HeldText {
 // The last runs first. The first is never a script, and takes the text that is added at the end.
 std::vector<HeldText> held_back;
 
-// Every script found, and whether it lost lines: it could not be read whole, or some of its lines were dropped.
-NameMapNoCase<bool> scripts_found;
+// Every script file found, and whether it lost lines: it could not be read whole, a NUL ended its text early, or some
+// of its lines were dropped.
+std::map<FileOrigin, bool> scripts_found;
 
 bool Fits(size_t pending, std::string_view text) {
     if (pending + text.size() < BUFFER_SIZE)
@@ -108,7 +110,7 @@ void DropEverything() {
     consumed = cbuf_pending_text.size();
     for (const HeldText& held : held_back)
         if (!held.script.empty())
-            scripts_found[held.script] = true;
+            scripts_found[held.origin] = true;
     held_back.clear();
 }
 
@@ -138,7 +140,7 @@ bool Cbuf_PrependFile(std::string_view name) {
     core_hooks.show_loading_disc();
     const Bytes contents = file->ReadRest();
     const std::string script(name);
-    bool& lost_lines = scripts_found[script];
+    bool& lost_lines = scripts_found[file->Origin()];
     if (static_cast<int64_t>(contents.size()) != file->Size()) {
         lost_lines = true;
         return false;
@@ -149,14 +151,22 @@ bool Cbuf_PrependFile(std::string_view name) {
         lost_lines = true;
         return true;
     }
-    held_back.push_back({std::string(Com_UpToNul(AsText(contents))), 0, script});
+    const std::string_view text = Com_UpToNul(AsText(contents));
+    if (text.size() != contents.size())
+        lost_lines = true;
+    held_back.push_back({std::string(text), 0, script, file->Origin()});
     return true;
 }
 
-bool Cbuf_ScriptRanWhole(std::string_view name) {
-    const auto found = scripts_found.find(name);
-    const auto waiting = [&](const HeldText& held) { return !held.AllTaken() && Com_EqualsNoCase(held.script, name); };
-    return found != scripts_found.end() && !found->second && std::none_of(held_back.begin(), held_back.end(), waiting);
+ScriptRun Cbuf_ScriptRun(const FileOrigin& file) {
+    const auto found = scripts_found.find(file);
+    if (found == scripts_found.end())
+        return ScriptRun::NotRun;
+    const auto waiting = [&](const HeldText& held) {
+        return !held.AllTaken() && !held.script.empty() && held.origin == file;
+    };
+    return found->second || std::any_of(held_back.begin(), held_back.end(), waiting) ? ScriptRun::Unfinished
+                                                                                     : ScriptRun::Whole;
 }
 
 void Cbuf_RunLines() {

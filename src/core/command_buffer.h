@@ -1,6 +1,8 @@
 // The command buffer: console text that waits to be run, line by line, once a frame.
 #pragma once
 
+#include "core/files/file_stream.h"
+
 #include <string_view>
 
 // Both drop a text that does not fit the buffer's 32 KB, with a console line. The caller ends its text with a newline.
@@ -11,9 +13,10 @@ void Cbuf_PrependText(std::string_view text);
 // that was pending. False when there is no such file or it could not be read whole.
 bool Cbuf_PrependFile(std::string_view name);
 
-// Whether a script of this name has run whole: it was found and read whole, and none of its lines were dropped or still
-// wait. A name is the one `exec` was given, compared without regard to case.
-bool Cbuf_ScriptRanWhole(std::string_view name);
+// How far the script in a file has come, by whatever name it was found: not run at all; unfinished, when it could not
+// be read whole, a NUL ended it early, or some of its lines were dropped or still wait; or run whole.
+enum class ScriptRun { NotRun, Unfinished, Whole };
+ScriptRun Cbuf_ScriptRun(const FileOrigin& file);
 
 // Runs lines until the buffer is empty or one of them is `wait`. A command may call it again.
 void Cbuf_RunLines();

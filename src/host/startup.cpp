@@ -43,7 +43,7 @@ constexpr size_t MIN_MEMORY_STANDARD = 5570560, MIN_MEMORY_EXPANSION = 6619136;
 constexpr const char* CONFIG_FILE = "config.cfg";
 
 // A config.cfg that was there at start-up holds settings that this run may not have: it is replaced only once the run
-// has read it whole, and never when it could not be opened, even if another game directory had one to read.
+// has read that very file whole, and never when it could not be opened, even if another game directory had one to read.
 bool config_was_there = false, config_unreadable = false;
 
 constexpr const char* BANNER = R"(
@@ -93,13 +93,33 @@ void NoteConfigFile() {
     config_unreadable = config_was_there && !Sys_CanOpen(*path);
 }
 
+// Why the config.cfg of the game directory must not be replaced, if it must not: this run may not have its settings.
+// The file that `exec config.cfg` ran may be another one, from a pack or from another game directory.
+std::optional<std::string> WhyConfigIsKept(const std::string& path) {
+    const std::string not_whole = "config.cfg was not read whole, so it is left as it was.\n";
+    const std::optional<FileStream> file = config_unreadable ? std::nullopt : FileStream::Open(path);
+    if (!file)
+        return not_whole;
+    switch (Cbuf_ScriptRun(file->Origin())) {
+    case ScriptRun::Whole: return std::nullopt;
+    case ScriptRun::Unfinished: return not_whole;
+    case ScriptRun::NotRun: break;
+    }
+    if (const std::optional<FileStream> ran = COM_FindFile(CONFIG_FILE);
+        ran && Cbuf_ScriptRun(ran->Origin()) != ScriptRun::NotRun)
+        return "The config.cfg that ran is not the one in " + com_game_directory + ", so that one is left as it was.\n";
+    return "config.cfg was not run, so it is left as it was.\n";
+}
+
 // Settings that have not been read must not be replaced by the defaults: neither before the start-up script has run,
-// nor when this run did not read all of the config.cfg that was there.
+// nor when this run did not read all of the config.cfg that was there, by whatever name it ran.
 void Host_WriteConfig() {
     if (!host_scripts_started || sys_dedicated_mode)
         return;
-    if (config_unreadable || (config_was_there && !Cbuf_ScriptRanWhole(CONFIG_FILE)))
-        return Con_Write("config.cfg was not read whole, so it is left as it was.\n");
+    const std::optional<std::string> path = COM_GamePath(CONFIG_FILE);
+    if (path && config_was_there && Sys_Exists(*path))
+        if (const std::optional<std::string> why = WhyConfigIsKept(*path))
+            return Con_Write("%s", why->c_str());
     if (!COM_WriteFile(CONFIG_FILE, AsBytes(Key_SaveBindings() + Cvar_SaveArchived())))
         Con_Write("Couldn't write config.cfg.\n");
 }

@@ -88,6 +88,13 @@ int64_t File::Size() const {
     return fstat(descriptor, &status) == 0 ? status.st_size : 0;
 }
 
+FileIdentity File::Identity() const {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return {};
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
 size_t File::ReadAt(int64_t position, std::span<uint8_t> into) const {
     size_t done = 0;
     while (done < into.size()) {

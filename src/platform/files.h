@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// Which file of the disk a file is, however many names lead to it.
+struct FileIdentity {
+    uint64_t device = 0, inode = 0;
+
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
 // An open regular file. Nothing is buffered: what Write accepted survives the end of the process.
 class File {
 public:
@@ -20,6 +27,7 @@ public:
     ~File();
 
     int64_t Size() const;
+    FileIdentity Identity() const;
 
     // Returns the number of bytes read, which is short only at the end of the file or on an error.
     size_t ReadAt(int64_t position, std::span<uint8_t> into) const;

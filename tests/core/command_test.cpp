@@ -2,9 +2,11 @@
 #include "core/command.h"
 #include "core/command_buffer.h"
 #include "core/error.h"
+#include "core/files/file_system.h"
 #include "core/hooks.h"
 #include "core/host_state.h"
 #include "core/text.h"
+#include "formats/pack.h"
 #include "support/core_fixture.h"
 
 #include <gmock/gmock.h>
@@ -57,7 +59,12 @@ void TakeNotes() {
     Cmd_AddCommand("note", [] { notes.push_back(Cmd_ArgString()); });
 }
 
-// Lines of almost the longest length, which a script longer than the buffer runs whole as it runs any other.
+// How far the script in a loose file of the game directory has run.
+ScriptRun HasRun(const CoreFixture& core, std::string_view name) {
+    return Cbuf_ScriptRun(FileStream::Open(core.dir.Path("vq1/" + std::string(name)))->Origin());
+}
+
+// Lines of some thousand characters, which a script longer than the buffer runs whole as it runs any other.
 std::string LongLines(char letter, int count, std::vector<std::string>& noted) {
     std::string text;
     for (int i = 0; i < count; i++) {
@@ -82,12 +89,12 @@ TEST(Scripts, ALongOneRunsLineByLineBeforeWhatFollows) {
     ASSERT_GT(script.size(), 32768u);
     core.AddFile("long.cfg", script);
     core.AddFile("short.cfg", "note short\n");
-    EXPECT_FALSE(Cbuf_ScriptRanWhole("long.cfg")) << "not yet found";
+    EXPECT_EQ(HasRun(core, "long.cfg"), ScriptRun::NotRun);
 
     EXPECT_EQ(core.Run("exec long.cfg;note after"),
               "FindFile: " + core.dir.Path("vq1/long.cfg") + "\nFindFile: " + core.dir.Path("vq1/short.cfg") + "\n");
     EXPECT_EQ(notes, expected);
-    EXPECT_TRUE(Cbuf_ScriptRanWhole("long.cfg"));
+    EXPECT_EQ(HasRun(core, "long.cfg"), ScriptRun::Whole);
 }
 
 TEST(Scripts, ALongOneWaitsInItsPlaceAheadOfTextAddedMeanwhile) {
@@ -97,14 +104,14 @@ TEST(Scripts, ALongOneWaitsInItsPlaceAheadOfTextAddedMeanwhile) {
     core.AddFile("long.cfg", LongLines('a', 20, first) + "wait\n" + LongLines('b', 20, then));
     core.Run("exec long.cfg;note after");
     EXPECT_EQ(notes, first);
-    EXPECT_FALSE(Cbuf_ScriptRanWhole("LONG.CFG"));
+    EXPECT_EQ(HasRun(core, "long.cfg"), ScriptRun::Unfinished);
 
     Cbuf_AddText("note typed\n");
     notes.clear();
     core.Run("");
     then.insert(then.end(), {"after", "typed"});
     EXPECT_EQ(notes, then);
-    EXPECT_TRUE(Cbuf_ScriptRanWhole("long.cfg"));
+    EXPECT_EQ(HasRun(core, "long.cfg"), ScriptRun::Whole);
 }
 
 TEST(Scripts, AHugeOneRunsWhole) {
@@ -140,10 +147,31 @@ TEST(Scripts, OnesThatCallThemselvesAreStoppedAndLeftUnfinished) {
     for (const auto& [name, script, message] : cases) {
         core.AddFile(name, script);
         EXPECT_NE(core.Run("exec " + name).find(message), std::string::npos) << name;
-        EXPECT_FALSE(Cbuf_ScriptRanWhole(name)) << name;
+        EXPECT_EQ(HasRun(core, name), ScriptRun::Unfinished) << name;
         core.Run("note again");
         EXPECT_EQ(notes.back(), "again") << name;
     }
+}
+
+TEST(Scripts, CountAsRunForTheFileThatRanWhateverNameFoundIt) {
+    CoreFixture core({}, false);
+    for (const char* name : {"dotted.cfg", "cased.cfg", "parts/slashed.cfg", "hidden.cfg"})
+        core.AddFile(name, "skill 1\n");
+    core.AddFile("cut.cfg", std::string_view("skill 2\n\0skill 3\n", 17));
+    core.AddFile("pak0.pak", formats::WritePack({{"hidden.cfg", {'s', 'k', 'i', 'l', 'l', ' ', '4', '\n'}}}));
+    core.Mount();
+    const std::tuple<const char*, const char*, ScriptRun> cases[] = {
+        {"exec ./dotted.cfg", "dotted.cfg", ScriptRun::Whole},
+        {"exec CASED.CFG", "cased.cfg", ScriptRun::Whole},
+        {"exec parts\\slashed.cfg", "parts/slashed.cfg", ScriptRun::Whole},
+        {"exec cut.cfg", "cut.cfg", ScriptRun::Unfinished},   // a NUL ends its text
+        {"exec hidden.cfg", "hidden.cfg", ScriptRun::NotRun}, // the pack's file ran
+    };
+    for (const auto& [command, file, run] : cases) {
+        core.Run(command);
+        EXPECT_EQ(HasRun(core, file), run) << command;
+    }
+    EXPECT_EQ(Cbuf_ScriptRun(COM_FindFile("hidden.cfg")->Origin()), ScriptRun::Whole);
 }
 
 TEST(Commands, ALineHasEightyWordsAndItsRawText) {

@@ -1,6 +1,7 @@
 // The player's config.cfg across starts and quits of the real executable: read whole however long it is, and never
 // replaced by the defaults when it could not be read.
 #include "core/text.h"
+#include "formats/pack.h"
 #include "platform/clock.h"
 #include "support/game_session.h"
 
@@ -18,6 +19,7 @@ namespace {
 using namespace testing;
 
 constexpr const char* STARTED = "the start-up script has run";
+constexpr const char* NOT_READ_WHOLE = "config.cfg was not read whole, so it is left as it was.\n";
 constexpr double START_SECONDS = 60;
 
 class PlayersSettings : public Test {
@@ -74,6 +76,11 @@ protected:
     std::string game = "vq1"; // or a game laid over the sample game
 };
 
+Bytes AsFile(std::string_view text) {
+    const ByteSpan bytes = AsBytes(text);
+    return {bytes.begin(), bytes.end()};
+}
+
 // As the engine writes them for a script's archived cvars, whose texts a menu may make long: some of them longer than
 // anything a player types.
 std::vector<std::string> LongSettings() {
@@ -110,8 +117,10 @@ TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
     const struct {
         const char* what;
         std::function<void()> make;
-        std::vector<std::string> launcher;
+        std::vector<std::string> launcher = {};
         const char* until = STARTED;
+        const char* in_game = "vq1";
+        std::string says = NOT_READ_WHOLE;
     } cases[] = {
         {"a link to a file that is not there", [&] { std::filesystem::create_symlink("elsewhere.cfg", ConfigPath()); }},
         {"a file that the game may not read",
@@ -124,17 +133,30 @@ TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
          [&] { dir.Write("vq1/config.cfg", "alias again again\nagain\n" + settings); },
          {},
          "Cbuf_RunLines: runaway loop"},
+        {"a file with a NUL among its lines",
+         [&] { dir.Write("vq1/config.cfg", "sensitivity \"3\"\n" + std::string(1, '\0') + settings); }},
+        {"a file that a pack of the game hides",
+         [&] {
+             dir.Write("mod/pak0.pak", formats::WritePack({{"config.cfg", AsFile("sensitivity \"3\"\n")}}));
+             dir.Write("mod/config.cfg", settings);
+         },
+         {},
+         STARTED,
+         "mod",
+         "The config.cfg that ran is not the one in " + dir.Path("mod") + ", so that one is left as it was.\n"},
     };
-    for (const auto& [what, make, launcher, until] : cases) {
+    for (const auto& [what, make, launcher, until, in_game, says] : cases) {
+        game = in_game;
         std::filesystem::remove(ConfigPath());
         make();
         const std::string before = ConfigAsItIs();
         const std::string log = StartAndQuit(launcher, until);
-        EXPECT_NE(log.find("config.cfg was not read whole, so it is left as it was.\n"), std::string::npos) << what;
+        EXPECT_THAT(log, HasSubstr(says)) << what;
         EXPECT_EQ(ConfigAsItIs(), before) << what;
     }
 
     // Nor is a missing one a failure: the first start writes it.
+    game = "vq1";
     std::filesystem::remove(ConfigPath());
     StartAndQuit();
     EXPECT_THAT(ReadFile(ConfigPath()), HasSubstr("bind \"w\" \"+forward\"\n"));
@@ -144,7 +166,9 @@ TEST_F(PlayersSettings, ThatTheStartUpDidNotReadAreLeftAsTheyWere) {
     game = "mod"; // whose start-up script never comes to config.cfg
     dir.Write("mod/zelvo.rc", "stuffcmds\n");
     dir.Write("mod/config.cfg", "sensitivity \"7\"\n");
-    EXPECT_THAT(StartAndQuit(), HasSubstr("config.cfg was not read whole, so it is left as it was.\n"));
+    const std::string log = StartAndQuit();
+    EXPECT_THAT(log, HasSubstr("config.cfg was not run, so it is left as it was.\n"));
+    EXPECT_THAT(log, Not(HasSubstr(NOT_READ_WHOLE)));
     EXPECT_EQ(ReadFile(ConfigPath()), "sensitivity \"7\"\n");
 }
 
@@ -155,14 +179,19 @@ TEST_F(PlayersSettings, ReadWholeAreSavedHoweverTheyWereRead) {
         std::string config;
         std::vector<std::string> commands;
         const char* game = "vq1";
+        const char* start_up = nullptr; // the game's own zelvo.rc
     } cases[] = {
         {"with a wait among them", "wait\n" + settings, {}},
         {"read again after the start-up", settings, {"+exec", "config.cfg"}},
         {"of a game laid over the sample game", settings, {}, "mod"},
+        {"read by a path of their own", settings, {}, "dotted", "exec default.cfg;exec ./config.cfg;stuffcmds\n"},
+        {"read by a name in another case", settings, {}, "cased", "exec default.cfg;exec Config.CFG;stuffcmds\n"},
     };
-    for (const auto& [what, config, commands, in_game] : cases) {
+    for (const auto& [what, config, commands, in_game, start_up] : cases) {
         game = in_game;
         dir.Write(game + "/config.cfg", config);
+        if (start_up)
+            dir.Write(game + "/zelvo.rc", start_up);
         StartAndQuit({}, STARTED, commands);
         const std::string saved = ReadFile(ConfigPath());
         EXPECT_THAT(saved, HasSubstr("bind \"w\" \"+forward\"\n")) << what << ": the engine wrote the file";

@@ -6,6 +6,15 @@
 
 #include <memory>
 
+// Which bytes of which file of the disk a stream reads: streams with the same origin read the same file, whatever names
+// found them.
+struct FileOrigin {
+    FileIdentity file;
+    int64_t offset, length;
+
+    auto operator<=>(const FileOrigin&) const = default;
+};
+
 // Streams of one pack share its open file but not their positions.
 class FileStream {
 public:
@@ -16,6 +25,7 @@ public:
     static std::optional<FileStream> Open(const std::string& path);
 
     int64_t Size() const { return size; }
+    FileOrigin Origin() const { return {file->Identity(), start, size}; }
     int64_t Remaining() const { return size - position; }
 
     // A position outside the file is its end.
