@@ -1,4 +1,5 @@
-// A player on a real socket. The loopback interface loses nothing, so nothing is ever sent twice.
+// A player on a real socket. The loopback interface loses nothing, but a server may leave a command unacknowledged,
+// so the oldest is sent again after a second without an answer, as the engine's client does.
 #include "support/remote_client.h"
 
 #include "core/byte_reader.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr uint32_t DATA = 0x10000, ACK = 0x20000, LAST = 0x80000, UNRELIABLE = 0x100000, CONTROL = 0x80000000;
 constexpr size_t HEADER_SIZE = 8, IPX_COUNTER_SIZE = 4, MAX_PACKET = 2048;
+constexpr double RESEND_SECONDS = 1;
 constexpr int REPLY_ACCEPT = 0x81;
 constexpr std::string_view CONNECT_REQUEST = "\x80\0\0\x0c\x01ZELVO\0\x03"sv;
 constexpr std::string_view RECONNECT = "\x09reconnect\n"sv; // before a level change
@@ -64,7 +66,13 @@ RemoteClient::~RemoteClient() {
 void RemoteClient::Send(ByteSpan packet) {
     Bytes datagram(transport == Transport::Ipx ? IPX_COUNTER_SIZE : 0);
     datagram.insert(datagram.end(), packet.begin(), packet.end());
-    Udp_Send(socket, datagram, transport == Transport::Ipx ? Ipx_ToUdp(server) : server);
+    outgoing.push_back(std::move(datagram));
+    SendOutgoing();
+}
+
+void RemoteClient::SendOutgoing() {
+    for (; !stalled && !outgoing.empty(); outgoing.pop_front())
+        Udp_Send(socket, outgoing.front(), transport == Transport::Ipx ? Ipx_ToUdp(server) : server);
 }
 
 void RemoteClient::SendPacket(uint32_t flags, uint32_t sequence, ByteSpan payload) {
@@ -76,6 +84,7 @@ void RemoteClient::SendPacket(uint32_t flags, uint32_t sequence, ByteSpan payloa
 }
 
 void RemoteClient::SendOldestCommand() {
+    command_sent_time = Sys_Seconds();
     SendPacket(DATA | LAST, send_sequence, AsBytes(char{clc_stringcommand} + commands.front() + '\0'));
 }
 
@@ -134,6 +143,10 @@ void RemoteClient::HandlePacket(ByteSpan packet) {
 }
 
 void RemoteClient::Poll() {
+    SendOutgoing();
+    if (!stalled && !commands.empty() && Sys_Seconds() - command_sent_time > RESEND_SECONDS)
+        SendOldestCommand();
+
     std::array<uint8_t, MAX_PACKET> buffer;
     for (Received<Endpoint> got; (got = Udp_Receive(socket, buffer)).arrival == Arrival::Packet;) {
         const ByteSpan packet =

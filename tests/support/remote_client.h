@@ -30,8 +30,12 @@ public:
     std::string refusal;  // the reason, if the server turned it away
     std::string received; // every reliable message, joined
 
+    // While set, what it sends waits, as on a link that has stalled; the next Poll after sends it all in order.
+    bool stalled = false;
+
 private:
     void Send(ByteSpan packet);
+    void SendOutgoing();
     void SendPacket(uint32_t flags, uint32_t sequence, ByteSpan payload);
     void SendOldestCommand();
     void HandleAnswer(ByteSpan packet);
@@ -46,6 +50,8 @@ private:
     int stage = 0;
     std::string message; // the fragments so far
     std::deque<std::string> commands;
+    double command_sent_time = 0;
+    std::deque<Bytes> outgoing; // held while stalled
     uint32_t send_sequence = 0, receive_sequence = 0, move_sequence = 0;
 };
 
