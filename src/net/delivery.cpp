@@ -71,6 +71,9 @@ void ReceiveAcknowledgement(zsocket& socket, uint32_t sequence) {
 }
 
 Outcome ReceiveFragment(zsocket& socket, uint32_t sequence, ByteSpan payload, bool last) {
+    // Left unacknowledged, so that it comes again: a reader that waits for acknowledgements would throw it away.
+    if (socket.awaiting_delivery && sequence == socket.recvSeq)
+        return std::nullopt;
     SendPacket(socket, PACKET_ACK, sequence, {});
     if (sequence != socket.recvSeq) {
         counts.receivedDuplicateCount++;

@@ -301,6 +301,9 @@ int NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, dou
         else
             NET_SendMessage(socket, message);
     }
+    // They are read for their acknowledgements alone, and whatever else comes has to come again.
+    for (const Delivery& delivery : pending)
+        delivery.socket->awaiting_delivery = true;
 
     // A connection is ready once to take the message, and again when that has been acknowledged.
     int lost = 0;
@@ -317,5 +320,9 @@ int NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, dou
     for (const double deadline = Sys_Seconds() + seconds; !pending.empty() && Sys_Seconds() <= deadline; Sys_Nap())
         for (auto delivery = pending.begin(); delivery != pending.end();)
             delivery = advance(*delivery) ? pending.erase(delivery) : delivery + 1;
+    for (zsocket* socket : sockets) {
+        if (socket)
+            socket->awaiting_delivery = false;
+    }
     return lost + static_cast<int>(pending.size());
 }

@@ -36,6 +36,7 @@ struct zsocket {
     bool send_next = false;                     // its next fragment is due
     uint32_t sendSeq = 0, ack_sequence = 0, recvSeq = 0;
     uint32_t unreliable_send_sequence = 0, unreliable_receive_sequence = 0;
+    bool awaiting_delivery = false; // read for acknowledgements only, so a new message is left to be sent again
 };
 
 struct ServerSummary {
@@ -116,5 +117,6 @@ bool NET_ReliableReady(zsocket* socket);
 bool NET_SendMessage(zsocket* socket, const sizebuf& message);
 bool NET_SendUnreliable(zsocket* socket, const sizebuf& message);
 
-// Sends reliably to each, and waits at most `seconds` for it to arrive. Returns the number that it did not reach.
+// Sends reliably to each, and waits at most `seconds` for it to arrive. Returns the number that it did not reach. A
+// reliable message that comes from one of them meanwhile is not taken, and arrives again after the wait.
 int NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, double seconds);

@@ -152,6 +152,27 @@ TEST(Network, PlayersWaitThroughALevelThatFailsToLoad) {
     EXPECT_THAT(server.Output(), testing::Not(HasSubstr("NET_SendToAll failed")));
 }
 
+TEST(Network, ChatSaidJustBeforeALevelChangeIsHeardOnce) {
+    LoopbackServer server(4);
+    ASSERT_TRUE(RunsLevel(server));
+    RemoteClients clients;
+    RemoteClient& ann = clients.emplace_back(server.port, "ann");
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+
+    // Her words are on their way when the server asks her to reconnect, and reach it while it waits for her answer.
+    ann.stalled = true;
+    ann.SendCommand("say just in time");
+    server.Send("developer 1; changelevel arena; developer 0\n");
+    ASSERT_TRUE(server.WaitFor("SpawnServer: arena")) << server.Output();
+    ann.stalled = false;
+
+    constexpr std::string_view HEARD = "ann: just in time\n";
+    ASSERT_TRUE(PollUntil(clients, [&] { return server.WaitFor(HEARD, 0.01); })) << server.Output();
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+    const std::string output = server.Output();
+    EXPECT_EQ(output.find(HEARD), output.rfind(HEARD));
+}
+
 TEST(Network, AGameIsHostedAndJoinedOverIpxAlone) {
     LoopbackServer server(4, {"-ipx", "-noudp"});
     ASSERT_TRUE(RunsLevel(server));

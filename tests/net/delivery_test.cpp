@@ -197,6 +197,27 @@ TEST_F(Delivery, SendingToAllWaitsForBusyPeersButNotForEver) {
     EXPECT_THAT(heard, ElementsAre(Wire("0009000d 00000000 'first'"), Wire("0009000b 00000001 'bye'")));
 }
 
+TEST_F(Delivery, AMessageThatArrivesWhileSendingToAllComesAgainAfterwards) {
+    ASSERT_EQ(Receive("0009000a 00000000 'ok'"), NetResult::Reliable);
+    TakeSent();
+    std::vector<Bytes> heard;
+    other_hosts = [&](const LanPacket& packet) {
+        heard.push_back(packet.bytes);
+        if (packet.bytes == Wire("0009000b 00000000 'bye'")) {
+            Reply(packet, Wire("0009000a 00000000 'ok'")); // as if its acknowledgement had been lost
+            Reply(packet, Wire("0009000b 00000001 'new'"));
+            Reply(packet, Wire("00020008 00000000"));
+        }
+    };
+    zsocket* const sockets[] = {socket};
+    EXPECT_EQ(NET_SendToAll(sockets, MessageOf(AsBytes("bye")), 5), 0);
+    EXPECT_THAT(heard, ElementsAre(Wire("0009000b 00000000 'bye'"), Wire("00020008 00000000")));
+
+    EXPECT_EQ(Receive("0009000b 00000001 'new'"), NetResult::Reliable);
+    EXPECT_EQ(IncomingText(), "new");
+    EXPECT_THAT(heard, testing::Contains(Wire("00020008 00000001")));
+}
+
 // One direction of a connection, which carries a message of every second length.
 struct Stream {
     static ByteSpan Message(size_t length) {
@@ -253,6 +274,40 @@ TEST(BadLink, EveryReliableMessageArrivesOnceAndInOrder) {
     EXPECT_THAT(stats, HasSubstr("reliable messages received = 16384\n"));
     EXPECT_THAT(stats, testing::ContainsRegex("packetsReSent += [0-9]{5}"));
     EXPECT_THAT(stats, testing::ContainsRegex("receivedDuplicateCount += [0-9]{5}"));
+}
+
+TEST(BadLink, WhatArrivesWhileTheServerWaitsForAllIsReadOnceAndInOrder) {
+    constexpr int MESSAGES = 50;
+    constexpr double PAUSE_SECONDS = 0.5, TIME_LIMIT = 1000;
+    NetFixture net;
+    zsocket* server = nullptr;
+    net.while_asleep = [&] { server = server ? server : NET_AcceptNewConnection(); };
+    zsocket* client = NET_OpenConnection("10.0.0.1");
+    ASSERT_TRUE(client && server) << net.TakeOutput();
+    net.Run("net_messagetimeout 1000000");
+    net.link = {.loss = 0.25, .repeat = 0.25, .max_delay = 0.2};
+
+    // The client talks whenever it may and answers what it hears, also while the server waits for it.
+    int said = 0;
+    net.while_asleep = [&] {
+        if (said < MESSAGES && NET_ReliableReady(client))
+            NET_SendMessage(client, MessageOf(AsBytes(std::to_string(said++))));
+        while (NET_GetMessage(client) != NetResult::Nothing)
+            continue;
+    };
+    zsocket* const everyone[] = {server};
+    std::vector<std::string> heard, expected;
+    while (heard.size() < MESSAGES && Sys_Seconds() < TIME_LIMIT) {
+        NET_SendToAll(everyone, MessageOf(AsBytes("reconnect")), 5);
+        Sys_Sleep(PAUSE_SECONDS);
+        for (NetResult result; (result = NET_GetMessage(server)) != NetResult::Nothing;) {
+            if (result == NetResult::Reliable)
+                heard.emplace_back(IncomingText());
+        }
+    }
+    for (int number = 0; number < MESSAGES; number++)
+        expected.push_back(std::to_string(number));
+    EXPECT_EQ(heard, expected);
 }
 
 } // namespace
