@@ -4,7 +4,7 @@
 
 namespace {
 
-// A second request from the same socket within this time is a client that missed the answer.
+// Within this time a second request from the same socket is a repeat, even when the client has been heard since.
 constexpr double REPEAT_SECONDS = 2.0;
 
 // So that every reply fits one packet of either LAN driver.
@@ -82,13 +82,18 @@ void Accept(const Request& request, const zsocket& socket) {
     request.Reply(reply);
 }
 
-const zsocket* FindFreshConnection(const Request& request) {
-    for (const zsocket* socket : net_active_sockets)
-        if (!socket->disconnected && socket->lan_driver == &request.driver &&
-            net_clock - socket->connect_time < REPEAT_SECONDS &&
-            request.driver.compare_addresses(socket->address, request.from) == AddressMatch::Equal)
-            return socket;
-    return nullptr;
+// A client asks again when it missed the answer, and that may be long after: as long as its connection has heard
+// nothing from it, the request is a repeat, so that the client keeps the one connection and holds one slot.
+bool IsRepeatFor(const zsocket& socket, const Request& request) {
+    return !socket.disconnected && socket.lan_driver == &request.driver &&
+           (!socket.heard_from_peer || net_clock - socket.connect_time < REPEAT_SECONDS) &&
+           request.driver.compare_addresses(socket.address, request.from) == AddressMatch::Equal;
+}
+
+const zsocket* FindConnectionOfRepeat(const Request& request) {
+    const auto found = std::find_if(net_active_sockets.begin(), net_active_sockets.end(),
+                                    [&](const zsocket* socket) { return IsRepeatFor(*socket, request); });
+    return found == net_active_sockets.end() ? nullptr : *found;
 }
 
 zsocket* AnswerConnect(const Request& request) {
@@ -97,7 +102,7 @@ zsocket* AnswerConnect(const Request& request) {
     zsocket* socket = nullptr;
     if (InMsg_Byte() != NET_PROTOCOL_VERSION)
         Reject(request, "Incompatible version.\n");
-    else if (const zsocket* existing = FindFreshConnection(request))
+    else if (const zsocket* existing = FindConnectionOfRepeat(request))
         Accept(request, *existing);
     else if ((socket = Datagram_NewConnection(request.driver, request.from)))
         Accept(request, *socket);

@@ -126,6 +126,7 @@ Outcome ReadPacket(zsocket& socket) {
     }
     if (socket.lan_driver->compare_addresses(received.from, socket.address) != AddressMatch::Equal)
         return std::nullopt;
+    socket.heard_from_peer = true;
     return HandlePacket(socket, std::span(packet).first(received.size));
 }
 

@@ -25,17 +25,44 @@ protected:
 };
 
 TEST_F(Accept, GivesEachClientAPortAndARepeatedRequestTheSame) {
-    const zsocket* first = Admit(CLIENT);
+    zsocket* first = Admit(CLIENT);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->address_text.view(), "10.0.0.2:5000");
     Wait(1.9);
     EXPECT_EQ(Admit(CLIENT), nullptr);
-    EXPECT_THAT(TakeSent(), ElementsAre(Wire("80000009 81 01800000"), Wire("80000009 81 01800000")));
-
     EXPECT_NE(Admit(LanAddress(2, 5001)), nullptr);
-    Wait(0.2);
+    // As late as a client asks again: its connection has heard nothing from it.
+    Wait(0.6);
+    EXPECT_EQ(Admit(CLIENT), nullptr);
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("80000009 81 01800000"), Wire("80000009 81 01800000"),
+                                        Wire("80000009 81 02800000"), Wire("80000009 81 01800000")));
+
+    // Once it has been heard on its port, a request from its address is a client that has started again.
+    Deliver(CLIENT, first->lan_socket, Wire("00100009 00000000 01"));
+    ASSERT_EQ(NET_GetMessage(first), NetResult::Unreliable);
     EXPECT_NE(Admit(CLIENT), nullptr);
-    EXPECT_THAT(TakeSent(), ElementsAre(Wire("80000009 81 02800000"), Wire("80000009 81 03800000")));
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("80000009 81 03800000")));
+}
+
+TEST_F(Accept, AClientWhoseAnswerIsLostAsksAgainAndKeepsOneConnection) {
+    std::vector<zsocket*> accepted;
+    while_asleep = [&] {
+        link.loss = accepted.empty() ? 1 : 0; // the first answer
+        if (zsocket* socket = NET_AcceptNewConnection())
+            accepted.push_back(socket);
+        link.loss = 0;
+    };
+    zsocket* client = NET_OpenConnection("10.0.0.1");
+    ASSERT_NE(client, nullptr) << TakeOutput();
+    EXPECT_THAT(TakeOutput(), testing::HasSubstr("still trying...\nConnection accepted\n"));
+    ASSERT_THAT(accepted, SizeIs(1));
+    EXPECT_EQ(client->address.port, accepted[0]->lan_socket);
+
+    while_asleep = nullptr;
+    ASSERT_TRUE(NET_SendMessage(accepted[0], MessageOf(Wire("'level'"))));
+    Wait(0.1);
+    EXPECT_EQ(NET_GetMessage(client), NetResult::Reliable);
+    EXPECT_EQ(IncomingText(), "level");
 }
 
 TEST_F(Accept, RefusesAnotherVersionAndAClientTooMany) {
