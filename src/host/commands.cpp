@@ -5,6 +5,8 @@
 #include "client/cvars.h"
 #include "core/command.h"
 #include "resources/model.h"
+#include "server/server.h"
+#include "world/client_state.h"
 
 void Host_RegisterCommands() {
     Cmd_AddCommands({
@@ -68,4 +70,8 @@ bool Host_ForwardIfLocal() {
         return false;
     Cmd_SendToServer();
     return true;
+}
+
+bool Host_KeepsClientsBetweenLevels() {
+    return sv_persist.between_levels && !cl_persist.demo_playback;
 }

@@ -9,6 +9,10 @@ void Host_RegisterCommands();
 // Forwards a line that was typed here, and says whether it did.
 bool Host_ForwardIfLocal();
 
+// The server whose level failed to load still has its clients, which wait for the next level. A command typed here
+// acts on them at once, as it would in a level.
+bool Host_KeepsClientsBetweenLevels();
+
 // Closes the client's connection and stops the server, whichever of them there is.
 void Host_LeaveGame();
 

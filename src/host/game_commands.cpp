@@ -35,11 +35,6 @@ bool RunsOwnLevel() {
     return sv_state.active && !cl_persist.demo_playback;
 }
 
-// The server whose level failed to load still has its clients, which wait for the next level.
-bool KeepsClientsBetweenLevels() {
-    return sv_persist.between_levels && !cl_persist.demo_playback;
-}
-
 } // namespace
 
 void Host_LeaveGame() {
@@ -55,7 +50,7 @@ void Host_QuitCommand() {
 }
 
 void Host_StatusCommand() {
-    if (!sv_state.active && !KeepsClientsBetweenLevels() && Host_ForwardIfLocal())
+    if (!sv_state.active && !Host_KeepsClientsBetweenLevels() && Host_ForwardIfLocal())
         return;
     Reply(Com_Format("host:    %s\n", hostname.text));
     Reply(Com_Format("version: %4.2f\n", ENGINE_VERSION));
@@ -100,7 +95,7 @@ void Host_RestartCommand() {
 void Host_ChangelevelCommand() {
     if (Cmd_ArgCount() != 2)
         return Con_Write("changelevel <levelname> : continue game on a new level\n");
-    if (!RunsOwnLevel() && !KeepsClientsBetweenLevels())
+    if (!RunsOwnLevel() && !Host_KeepsClientsBetweenLevels())
         return Con_Write("Only the server may changelevel\n");
     // Between levels the clients keep what was collected when the change that failed began.
     if (sv_state.active)

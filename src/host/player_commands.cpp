@@ -172,7 +172,7 @@ void Host_PingCommand() {
 }
 
 void Host_KickCommand() {
-    if (IsLocal() && !sv_state.active)
+    if (IsLocal() && !sv_state.active && !Host_KeepsClientsBetweenLevels())
         return Cmd_SendToServer();
     if ((!IsLocal() && progs_globals.deathmatch != 0) || Cmd_ArgCount() < 2)
         return;

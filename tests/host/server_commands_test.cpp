@@ -14,6 +14,7 @@ namespace {
 using namespace formats::progs;
 using namespace std::string_literals;
 using testing::HasSubstr;
+using testing::Not;
 
 struct ServerCommands : testing::Test, ServerFixture {
     using ServerFixture::Run;
@@ -138,6 +139,22 @@ TEST_F(ListenServer, PlayersWaitThroughALevelThatFailsToLoad) {
     SignOn(client);
     EXPECT_EQ(client.Player().fields.frags, 42);
     EXPECT_EQ(progs_globals.server_flags, 5);
+}
+
+TEST_F(ListenServer, AKickBetweenLevelsActsAtOnce) {
+    TestClient& ann = StartWithPlayer();
+    TestClient& bob = Join("Bob");
+    Run("changelevel nowhere");
+    bob.TakeReliable();
+    EXPECT_THAT(Run("kick bob  too loud"), Not(HasSubstr("not connected")));
+    EXPECT_EQ(bob.socket, nullptr);
+    EXPECT_THAT(bob.TakeReliable(), HasSubstr(": too loud\n"));
+    EXPECT_EQ(net_active_count, 1);
+
+    Run("changelevel next");
+    Tick();
+    SignOn(ann);
+    EXPECT_EQ(ann.Player().fields.frags, 42);
 }
 
 TEST_F(ListenServer, WaitingPlayersAreToldWhenTheGameEnds) {
