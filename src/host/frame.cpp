@@ -90,7 +90,7 @@ void Host_RunFrameInner() {
     if (sv_state.active)
         CL_WriteToServer();
     Host_QueueConsoleInput();
-    if (sv_state.active)
+    if (sv_state.active || sv_persist.between_levels)
         Host_RunServerTick();
     if (!sv_state.active)
         CL_WriteToServer();

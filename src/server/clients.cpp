@@ -7,6 +7,8 @@
 #include "platform/clock.h"
 #include "server/progs/progs.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int NO_FRAGS_SENT = -999999;
@@ -19,19 +21,29 @@ void PutNames(sizebuf& out, const PrecacheList& list) {
     SZ_PutString(out, "");
 }
 
+void GiveSpawnParameters(ClientSlot& slot, const SpawnParameters& loaded) {
+    if (!sv_state.load_game)
+        PR_ExecuteProgram(progs_globals.new_parms_function);
+    slot.spawn_parameters = sv_state.load_game ? loaded : progs_globals.spawn_parm;
+}
+
+// Between levels the client waits with the others, and has its parameters and the level's information when the
+// next level starts.
 void SV_PrepareClientSlot(ClientSlot& slot, zsocket& socket) {
     Con_DevWrite("Client %s connected\n", socket.address_text.c_str());
     const SpawnParameters loaded = slot.spawn_parameters;
+    edict* const waiting_player = slot.player; // the one that the level which failed to load gave the slot
     slot = {};
     slot.active = true;
     slot.socket = &socket;
     slot.name = "unconnected";
-    slot.player = &sv_edicts[SV_SlotIndex(slot) + 1];
+    slot.player = sv_state.active ? &sv_edicts[SV_SlotIndex(slot) + 1] : waiting_player;
     net_active_count++;
 
-    if (!sv_state.load_game)
-        PR_ExecuteProgram(progs_globals.new_parms_function);
-    slot.spawn_parameters = sv_state.load_game ? loaded : progs_globals.spawn_parm;
+    slot.awaits_level = !sv_state.active;
+    if (slot.awaits_level)
+        return;
+    GiveSpawnParameters(slot, loaded);
     SV_SendConnectInfo(slot);
 }
 
@@ -96,6 +108,16 @@ void Host_CheckForNewClients() {
         if (unused == slots.end())
             Sys_Fatal("Host_CheckForNewClients: no free clients");
         SV_PrepareClientSlot(*unused, *socket);
+    }
+}
+
+void SV_ConnectAllToLevel() {
+    for (ClientSlot& slot : SV_Slots()) {
+        if (!slot.active)
+            continue;
+        if (std::exchange(slot.awaits_level, false))
+            GiveSpawnParameters(slot, slot.spawn_parameters);
+        SV_SendConnectInfo(slot);
     }
 }
 

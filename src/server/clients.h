@@ -3,8 +3,12 @@
 
 #include "server/server.h"
 
-// Gives every pending connection a slot.
+// Gives every pending connection a slot. One that comes between levels waits for the next with the others.
 void Host_CheckForNewClients();
+
+// Sends every client the information of the level that has just started: those of the last level, and those that
+// came between levels.
+void SV_ConnectAllToLevel();
 
 // Ends a stage of the sign-on with its number, which the client answers.
 void SV_WriteSignonStage(sizebuf& out, SignonStage stage);

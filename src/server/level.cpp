@@ -119,11 +119,7 @@ bool LoadLevel(const std::string& level_name) {
     for (int frame = 0; frame < SETTLE_FRAMES; frame++)
         SV_Physics();
     SV_BuildBaselines();
-
-    for (ClientSlot& slot : SV_Slots()) {
-        if (slot.active)
-            SV_SendConnectInfo(slot);
-    }
+    SV_ConnectAllToLevel();
     return true;
 }
 

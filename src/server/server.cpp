@@ -68,6 +68,8 @@ void Host_SetupClientSlots() {
 }
 
 void Host_RunServerTick() {
+    if (!sv_state.active)
+        return Host_CheckForNewClients();
     progs_globals.frame_time = SV_FrameSeconds();
     SV_ResetDatagram();
     Host_CheckForNewClients();

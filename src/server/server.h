@@ -71,6 +71,7 @@ struct ClientSlot {
     bool entered = false;           // has sent `spawn` in this level, so the game logic knows of it
     bool spawned = false;           // has sent `begin`: it is sent frames, and moves its player
     bool send_signon = false;       // is signing on, and a reliable message is due
+    bool awaits_level = false;      // came between levels: has neither spawn parameters nor a level yet
     std::optional<int> signon_sent; // bytes of the sign-on buffer, while that is going out
     double last_heard = 0;          // real time of the last reliable message or keep-alive
     double last_killed = -1;        // real time of the last `kill`
@@ -132,5 +133,6 @@ void SV_Setup();
 // Reads -dedicated and -listen, allocates the slots, and sets `deathmatch` and the client's connection state.
 void Host_SetupClientSlots();
 
-// One frame of the level: new connections, their messages, physics, and what the clients are sent.
+// One frame of the level: new connections, their messages, physics, and what the clients are sent. Between levels
+// only the new connections, which wait with the others.
 void Host_RunServerTick();

@@ -5,7 +5,10 @@
 
 #include <gmock/gmock.h>
 
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
+using namespace std::literals;
 
 namespace {
 
@@ -171,6 +174,34 @@ TEST(Network, ChatSaidJustBeforeALevelChangeIsHeardOnce) {
     ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
     const std::string output = server.Output();
     EXPECT_EQ(output.find(HEARD), output.rfind(HEARD));
+}
+
+TEST(Network, BetweenLevelsAKickActsAtOnceAndANewcomerWaitsWithTheOthers) {
+    LoopbackServer server(4);
+    ASSERT_TRUE(RunsLevel(server));
+    RemoteClients clients;
+    const RemoteClient& ann = clients.emplace_back(server.port, "ann");
+    const RemoteClient& bob = clients.emplace_back(server.port, "bob");
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+    server.Send("changelevel nowhere\n");
+    ASSERT_TRUE(PollUntil(clients, [&] { return server.WaitFor("Couldn't spawn server", 0.01); })) << server.Output();
+
+    server.Send("kick bob\n");
+    ASSERT_TRUE(PollUntil(clients, [&] { return bob.received.ends_with("Kicked by Console\n\0\x02"sv); }))
+        << server.Output();
+    const RemoteClient& cat = clients.emplace_back(server.port, "cat");
+    ASSERT_TRUE(PollUntil(clients, [&] { return cat.Accepted(); })) << server.Output();
+    ASSERT_TRUE(Answers(server, "status; echo waiting", {"players: 2 active (4 max)\n", "waiting"}));
+
+    server.Send("changelevel start\n");
+    const int ann_goal = ann.frames + 2, cat_goal = cat.frames + 2;
+    ASSERT_TRUE(PollUntil(clients, [&] { return ann.frames >= ann_goal && cat.frames >= cat_goal; }))
+        << server.Output();
+    const size_t start = server.Output().size();
+    ASSERT_TRUE(Answers(server, "status; echo counted", {"counted"}));
+    const std::string status = server.Output().substr(start);
+    EXPECT_THAT(status, HasSubstr("players: 2 active (4 max)\n"));
+    EXPECT_THAT(status, AllOf(HasSubstr(" ann "), HasSubstr(" cat "), Not(HasSubstr("unconnected"))));
 }
 
 TEST(Network, AGameIsHostedAndJoinedOverIpxAlone) {

@@ -141,6 +141,24 @@ TEST_F(ListenServer, PlayersWaitThroughALevelThatFailsToLoad) {
     EXPECT_EQ(progs_globals.server_flags, 5);
 }
 
+TEST_F(ListenServer, ANewcomerBetweenLevelsWaitsAndIsSignedOnWithTheOthers) {
+    TestClient& ann = StartWithPlayer();
+    Run("changelevel nowhere");
+    TestClient& bob = Connect();
+    EXPECT_NE(bob.socket, nullptr);
+    EXPECT_EQ(bob.TakeReliable(), "");
+    EXPECT_THAT(Run("status"), HasSubstr("players: 2 active (4 max)\n"));
+
+    Run("changelevel next");
+    Tick();
+    for (TestClient* client : {&ann, &bob}) {
+        EXPECT_THAT(client->TakeReliable(), HasSubstr("maps/next.bsp"));
+        SignOn(*client);
+    }
+    EXPECT_EQ(ann.Player().fields.frags, 42);
+    EXPECT_EQ(bob.Player().fields.frags, 1); // from parameters of its own
+}
+
 TEST_F(ListenServer, AKickBetweenLevelsActsAtOnce) {
     TestClient& ann = StartWithPlayer();
     TestClient& bob = Join("Bob");
