@@ -1,10 +1,12 @@
 // The command buffer, and the scripts that wait behind it.
 #include "core/command_buffer.h"
 
+#include "core/bytes.h"
 #include "core/command.h"
 #include "core/console.h"
 #include "core/files/file_system.h"
 #include "core/hooks.h"
+#include "core/name_map.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -16,9 +18,13 @@ namespace {
 
 constexpr size_t BUFFER_SIZE = 32768;
 
-// Only an alias or a script that calls itself without a `wait` comes to this many lines in one frame. The lines of a
-// script past its first 32 KB, which the buffer could never hold, are not counted: a loop has to start it again.
-constexpr int MAX_LINES_AT_ONCE = 200'000;
+// Only lines that loop without a `wait`, through an alias or a script that calls itself, do this much work in one run
+// of lines: well under a second of it, counted in short lines. What is new to the run costs nothing, so that a script
+// of any length runs whole the first time; what a loop repeats is counted: each line of the buffer or of a script that
+// the run looked for before, each further look for a file, and each kilobyte of those lines and files.
+constexpr int64_t MAX_WORK_AT_ONCE = 200'000;
+constexpr int64_t FILE_WORK = 16;
+constexpr size_t BYTES_PER_WORK = 1024;
 
 // Scripts within scripts, and the text that waits behind each: only a script that calls itself goes deeper, and there
 // it is dropped as text that does not fit.
@@ -35,6 +41,7 @@ struct HeldText {
     size_t consumed = 0;
     std::string script;  // the script's name; empty for the buffer's text
     FileOrigin origin{}; // the script's file, by whatever name it was found
+    bool counted = true; // whether its lines are work: all but those of a script new to the run
 
     bool AllTaken() const { return consumed == text.size(); }
 };
@@ -45,6 +52,39 @@ std::vector<HeldText> held_back;
 // Every script file found, and whether it lost lines: it could not be read whole, a NUL ended its text early, or some
 // of its lines were dropped.
 std::map<FileOrigin, bool> scripts_found;
+
+// From the outermost Cbuf_RunLines to its return, with the runs that commands start within it.
+struct LineRun {
+    int depth = 0;
+    int64_t work = 0;
+    NameMapNoCase<int> files_looked_for;
+};
+LineRun line_run;
+
+// Holds one call of Cbuf_RunLines in the run, however the call ends.
+class RunCall {
+public:
+    RunCall() {
+        if (line_run.depth == 0)
+            line_run = {};
+        line_run.depth++;
+    }
+    RunCall(const RunCall&) = delete;
+    RunCall& operator=(const RunCall&) = delete;
+    ~RunCall() { line_run.depth--; }
+};
+
+int64_t WorkOfText(size_t bytes) {
+    return static_cast<int64_t>(bytes / BYTES_PER_WORK);
+}
+
+// Whether the run has looked for this file before, when the look is work.
+bool LooksAgainFor(std::string_view name) {
+    if (line_run.files_looked_for[std::string(name)]++ == 0)
+        return false;
+    line_run.work += FILE_WORK;
+    return true;
+}
 
 bool Fits(size_t pending, std::string_view text) {
     if (pending + text.size() < BUFFER_SIZE)
@@ -64,9 +104,10 @@ void ForgetTakenTexts() {
         held_back.pop_back();
 }
 
-// Up to a ';' or a newline outside quotation marks, from `from`, which moves past it. A line is never cut, however
-// long: config.cfg saves texts of any length, and they must come back whole.
-void TakeLine(std::string_view text, size_t& from, std::string& line) {
+// Up to a ';' or a newline outside quotation marks, from `from`, which moves past it; returns how far it moved. A line
+// is never cut, however long: config.cfg saves texts of any length, and they must come back whole.
+size_t TakeLine(std::string_view text, size_t& from, std::string& line) {
+    const size_t start = from;
     size_t end = from;
     for (bool quoted = false; end < text.size(); end++) {
         quoted ^= text[end] == '"';
@@ -76,23 +117,22 @@ void TakeLine(std::string_view text, size_t& from, std::string& line) {
     line.assign(text.substr(from, end - from));
     std::replace(line.begin(), line.end(), '\n', ' '); // inside quotation marks: the two lines are one
     from = std::min(end + 1, text.size());
+    return from - start;
 }
 
-// The buffer's next line, or else the last held text's, counted in `lines` unless it lies past a script's first 32 KB.
-// False when nothing is left.
-bool TakeNextLine(std::string& line, int& lines) {
+// The buffer's next line, or else the last held text's, with its work. False when nothing is left.
+bool TakeNextLine(std::string& line) {
     if (consumed < cbuf_pending_text.size()) {
-        TakeLine(cbuf_pending_text, consumed, line);
-        lines++;
+        line_run.work += 1 + WorkOfText(TakeLine(cbuf_pending_text, consumed, line));
         return true;
     }
     ForgetTakenTexts();
     if (held_back.empty())
         return false;
     HeldText& held = held_back.back();
-    if (held.script.empty() || held.consumed < BUFFER_SIZE)
-        lines++;
-    TakeLine(held.text, held.consumed, line);
+    const size_t length = TakeLine(held.text, held.consumed, line);
+    if (held.counted)
+        line_run.work += 1 + WorkOfText(length);
     return true;
 }
 
@@ -134,6 +174,7 @@ void Cbuf_PrependText(std::string_view text) {
 }
 
 bool Cbuf_PrependFile(std::string_view name) {
+    const bool again = LooksAgainFor(name);
     std::optional<FileStream> file = COM_FindFile(name);
     if (!file)
         return false;
@@ -146,6 +187,8 @@ bool Cbuf_PrependFile(std::string_view name) {
         return false;
     }
     HoldPendingText();
+    if (again)
+        line_run.work += WorkOfText(contents.size());
     if (held_back.size() >= MAX_HELD_TEXTS) {
         Con_Write("Cbuf_AddText: overflow\n");
         lost_lines = true;
@@ -154,7 +197,7 @@ bool Cbuf_PrependFile(std::string_view name) {
     const std::string_view text = Com_UpToNul(AsText(contents));
     if (text.size() != contents.size())
         lost_lines = true;
-    held_back.push_back({std::string(text), 0, script, file->Origin()});
+    held_back.push_back({std::string(text), 0, script, file->Origin(), again});
     return true;
 }
 
@@ -171,8 +214,8 @@ ScriptRun Cbuf_ScriptRun(const FileOrigin& file) {
 
 void Cbuf_RunLines() {
     std::string line;
-    for (int lines = 0; TakeNextLine(line, lines);) {
-        if (lines > MAX_LINES_AT_ONCE) {
+    for (RunCall call; TakeNextLine(line);) {
+        if (line_run.work > MAX_WORK_AT_ONCE) {
             Con_Write("Cbuf_RunLines: runaway loop\n");
             return DropEverything();
         }

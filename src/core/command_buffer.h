@@ -18,7 +18,8 @@ bool Cbuf_PrependFile(std::string_view name);
 enum class ScriptRun { NotRun, Unfinished, Whole };
 ScriptRun Cbuf_ScriptRun(const FileOrigin& file);
 
-// Runs lines until the buffer is empty or one of them is `wait`. A command may call it again.
+// Runs lines until the buffer is empty or one of them is `wait`. A command may call it again. Lines that loop without a
+// `wait` are dropped, with the scripts they come from, well within a second, whatever their lengths.
 void Cbuf_RunLines();
 
 // The `wait` command.

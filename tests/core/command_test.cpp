@@ -129,24 +129,34 @@ TEST(Scripts, AHugeOneRunsWhole) {
     EXPECT_EQ(notes, expected);
 }
 
+// How many times a file was found and read.
+int files_read = 0;
+
 TEST(Scripts, OnesThatCallThemselvesAreStoppedAndLeftUnfinished) {
     CoreFixture core;
     TakeNotes();
     // Every file found prints a line: with many lines to a file, a loop finds few before it is stopped.
+    core_hooks.show_loading_disc = [] { files_read++; };
     std::string lines, filler;
     while (lines.size() < 1000)
         lines += "skill 1\n";
     while (filler.size() <= 32768)
         filler += lines;
+    const std::string long_line = "// " + std::string(2 * filler.size(), 'x');
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {"short_end.cfg", lines + "exec short_end.cfg\n", "Cbuf_RunLines: runaway loop\n"},
         {"long_end.cfg", filler + "exec long_end.cfg\n", "Cbuf_RunLines: runaway loop\n"},
+        {"long_line.cfg", long_line + "\nexec long_line.cfg\n", "Cbuf_RunLines: runaway loop\n"},
         {"short_start.cfg", "exec short_start.cfg\nnote back\n", "Cbuf_AddText: overflow\n"},
         {"long_start.cfg", "exec long_start.cfg\n" + filler + "note back\n", "Cbuf_AddText: overflow\n"},
     };
+    // Well under a second of reading, whatever the lengths of the lines.
+    constexpr size_t MAX_BYTES_READ = 256 << 20;
     for (const auto& [name, script, message] : cases) {
         core.AddFile(name, script);
+        files_read = 0;
         EXPECT_NE(core.Run("exec " + name).find(message), std::string::npos) << name;
+        EXPECT_LT(files_read * script.size(), MAX_BYTES_READ) << name << " was read " << files_read << " times";
         EXPECT_EQ(HasRun(core, name), ScriptRun::Unfinished) << name;
         core.Run("note again");
         EXPECT_EQ(notes.back(), "again") << name;
@@ -172,6 +182,18 @@ TEST(Scripts, CountAsRunForTheFileThatRanWhateverNameFoundIt) {
         EXPECT_EQ(HasRun(core, file), run) << command;
     }
     EXPECT_EQ(Cbuf_ScriptRun(COM_FindFile("hidden.cfg")->Origin()), ScriptRun::Whole);
+}
+
+TEST(Scripts, OnesThatCallThemselvesAfterAWaitRunOnEveryFrame) {
+    CoreFixture core;
+    TakeNotes();
+    // More frames than a loop could run in one, however long its lines.
+    core.AddFile("frames.cfg", "note frame\n// " + std::string(100'000, 'x') + "\nwait\nexec frames.cfg\n");
+    std::string output = core.Run("exec frames.cfg");
+    for (int frame = 0; frame < 2000; frame++)
+        output += core.Run("");
+    EXPECT_THAT(output, testing::Not(testing::HasSubstr("runaway")));
+    EXPECT_EQ(notes.size(), 2001u);
 }
 
 TEST(Commands, ALineHasEightyWordsAndItsRawText) {

@@ -1,5 +1,6 @@
 // The dedicated console of the real executable: pipes, signals, fatal errors and the bridge to a parent.
 #include "core/byte_reader.h"
+#include "core/bytes.h"
 #include "formats/byte_writer.h"
 #include "platform/shared_block.h"
 #include "support/engine_process.h"
@@ -68,6 +69,18 @@ TEST_F(DedicatedConsole, SleepsOnAfterTheEndOfItsInputUntilASignal) {
         engine.Signal(signal);
         EXPECT_EQ(engine.WaitForExit(), 0);
     }
+}
+
+TEST_F(DedicatedConsole, StopsAScriptThatRunsItselfAtOnceWhateverItsLineLengths) {
+    WriteFile(base + "/vq1/loop.cfg", AsBytes("// " + std::string(MEGABYTE, 'x') + "\nexec loop.cfg\n"));
+    ChildProcess engine(Command({"+exec", "loop.cfg"}));
+    ASSERT_TRUE(engine.WaitFor("from the script \n")) << engine.Output();
+    // Had its first line been counted as one short line, the loop would have held the engine for minutes.
+    EXPECT_TRUE(engine.WaitFor("Cbuf_RunLines: runaway loop\n", 10));
+    engine.Send("echo still here\n");
+    EXPECT_TRUE(engine.WaitFor("still here \n"));
+    engine.Signal(SIGTERM);
+    EXPECT_EQ(engine.WaitForExit(), 0);
 }
 
 TEST_F(DedicatedConsole, FatalErrorsEndWithTheirTextAndDoNotWaitOnAPipe) {
