@@ -26,9 +26,9 @@ constexpr int64_t MAX_WORK_AT_ONCE = 200'000;
 constexpr int64_t FILE_WORK = 16;
 constexpr size_t BYTES_PER_WORK = 1024;
 
-// Scripts within scripts, and the text that waits behind each: only a script that calls itself goes deeper, and there
-// it is dropped as text that does not fit.
-constexpr size_t MAX_HELD_TEXTS = 64;
+// Text that may wait behind a script that goes in front of it: never less than the buffer holds, and so much more that
+// only a script that calls itself before its end comes to it. That script is dropped as text that does not fit.
+constexpr size_t MAX_HELD_SIZE = 16 * MEGABYTE;
 
 // Lines that have run stay at the front until text is added, so that taking one moves nothing.
 std::string cbuf_pending_text;
@@ -44,6 +44,7 @@ struct HeldText {
     bool counted = true; // whether its lines are work: all but those of a script new to the run
 
     bool AllTaken() const { return consumed == text.size(); }
+    size_t Rest() const { return text.size() - consumed; }
 };
 
 // The last runs first. The first is never a script, and takes the text that is added at the end.
@@ -136,6 +137,13 @@ bool TakeNextLine(std::string& line) {
     return true;
 }
 
+size_t HeldSize() {
+    size_t size = 0;
+    for (const HeldText& held : held_back)
+        size += held.Rest();
+    return size;
+}
+
 // Sets the rest of the buffer aside, to run after the script that goes in front of it and before what was held already.
 void HoldPendingText() {
     ForgetTakenTexts();
@@ -189,8 +197,8 @@ bool Cbuf_PrependFile(std::string_view name) {
     HoldPendingText();
     if (again)
         line_run.work += WorkOfText(contents.size());
-    if (held_back.size() >= MAX_HELD_TEXTS) {
-        Con_Write("Cbuf_AddText: overflow\n");
+    if (HeldSize() > MAX_HELD_SIZE) {
+        Con_Write("Cbuf_AddText: overflow, %s dropped\n", script.c_str());
         lost_lines = true;
         return true;
     }

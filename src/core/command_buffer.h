@@ -10,7 +10,9 @@ void Cbuf_AddText(std::string_view text);
 void Cbuf_PrependText(std::string_view text);
 
 // Puts a script file in front of the pending text, however long it is: all of its lines run, in order, before the text
-// that was pending. False when there is no such file or it could not be read whole.
+// that was pending. False when there is no such file or it could not be read whole. Scripts call scripts to any depth
+// that a person writes; a script that calls itself before its end is dropped, with a console line that names it, once
+// megabytes of text wait behind it.
 bool Cbuf_PrependFile(std::string_view name);
 
 // How far the script in a file has come, by whatever name it was found: not run at all; unfinished, when it could not

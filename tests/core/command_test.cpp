@@ -129,6 +129,28 @@ TEST(Scripts, AHugeOneRunsWhole) {
     EXPECT_EQ(notes, expected);
 }
 
+// A chain of scripts, each running the next and then noting its number and a filler of `filler_size` bytes.
+std::vector<std::string> WriteChain(CoreFixture& core, int length, size_t filler_size) {
+    std::vector<std::string> noted;
+    for (int i = length - 1; i >= 0; i--) {
+        noted.push_back(Com_Format("%03i ", i) + std::string(filler_size, 'f'));
+        const std::string next = i + 1 < length ? Com_Format("exec chain%03i.cfg\n", i + 1) : "";
+        core.AddFile(Com_Format("chain%03i.cfg", i), next + "note " + noted.back() + "\n");
+    }
+    return noted;
+}
+
+TEST(Scripts, CallOneAnotherAsDeepAsAPersonWrites) {
+    CoreFixture core;
+    TakeNotes();
+    // Together the lines that wait fill most of the buffer that once held them all.
+    const std::vector<std::string> expected = WriteChain(core, 100, 300);
+    EXPECT_THAT(core.Run("exec chain000.cfg"), testing::Not(testing::HasSubstr("overflow")));
+    EXPECT_EQ(notes, expected);
+    EXPECT_EQ(HasRun(core, "chain000.cfg"), ScriptRun::Whole);
+    EXPECT_EQ(HasRun(core, "chain099.cfg"), ScriptRun::Whole);
+}
+
 // How many times a file was found and read.
 int files_read = 0;
 
@@ -147,8 +169,9 @@ TEST(Scripts, OnesThatCallThemselvesAreStoppedAndLeftUnfinished) {
         {"short_end.cfg", lines + "exec short_end.cfg\n", "Cbuf_RunLines: runaway loop\n"},
         {"long_end.cfg", filler + "exec long_end.cfg\n", "Cbuf_RunLines: runaway loop\n"},
         {"long_line.cfg", long_line + "\nexec long_line.cfg\n", "Cbuf_RunLines: runaway loop\n"},
-        {"short_start.cfg", "exec short_start.cfg\nnote back\n", "Cbuf_AddText: overflow\n"},
-        {"long_start.cfg", "exec long_start.cfg\n" + filler + "note back\n", "Cbuf_AddText: overflow\n"},
+        {"short_start.cfg", "exec short_start.cfg\nnote back\n", "Cbuf_RunLines: runaway loop\n"},
+        {"long_start.cfg", "exec long_start.cfg\n" + filler + "note back\n",
+         "Cbuf_AddText: overflow, long_start.cfg dropped\n"},
     };
     // Well under a second of reading, whatever the lengths of the lines.
     constexpr size_t MAX_BYTES_READ = 256 << 20;
