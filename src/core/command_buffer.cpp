@@ -8,6 +8,7 @@
 #include "core/hooks.h"
 #include "core/name_map.h"
 #include "core/text.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <map>
@@ -222,7 +223,8 @@ ScriptRun Cbuf_ScriptRun(const FileOrigin& file) {
 
 void Cbuf_RunLines() {
     std::string line;
-    for (RunCall call; TakeNextLine(line);) {
+    // A signal to end is answered as it is between frames, however long the lines would go on.
+    for (RunCall call; !Sys_ExitRequested() && TakeNextLine(line);) {
         if (line_run.work > MAX_WORK_AT_ONCE) {
             Con_Write("Cbuf_RunLines: runaway loop\n");
             return DropEverything();

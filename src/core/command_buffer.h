@@ -21,7 +21,8 @@ enum class ScriptRun { NotRun, Unfinished, Whole };
 ScriptRun Cbuf_ScriptRun(const FileOrigin& file);
 
 // Runs lines until the buffer is empty or one of them is `wait`. A command may call it again. Lines that loop without a
-// `wait` are dropped, with the scripts they come from, well within a second, whatever their lengths.
+// `wait` are dropped, with the scripts they come from, well within a second, whatever their lengths. Once the process
+// is asked to end, it stops and leaves the rest.
 void Cbuf_RunLines();
 
 // The `wait` command.

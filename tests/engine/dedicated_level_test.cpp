@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <fstream>
 
 namespace {
@@ -45,6 +46,22 @@ TEST(DedicatedLevel, StartsWithTheOperatorsSettingsAndNoComplaint) {
     EXPECT_EQ(server.WaitForExit(), 0);
     EXPECT_THAT(server.Output(), HasSubstr("\"fraglimit\" is \"7\""));
     EXPECT_THAT(server.Output(), Not(AnyOf(HasSubstr("Unknown command"), HasSubstr("couldn't exec"))));
+}
+
+TEST(DedicatedLevel, EndsAtASignalInTheMiddleOfALongScript) {
+    const TempDir dir;
+    CopySampleGame(dir);
+    std::string levels = "echo the levels begin\n";
+    for (int i = 0; i < 10'000; i++)
+        levels += "map start\n";
+    dir.Write("vq1/levels.cfg", levels + "echo the levels end\n");
+    ChildProcess server(EngineCommand(dir.Path(), {"-dedicated", "-nolan", "+exec", "levels.cfg"}));
+    ASSERT_TRUE(server.WaitFor("the levels begin \n")) << server.Output();
+    ASSERT_TRUE(server.WaitFor("Mod. CRC is")) << server.Output();
+    server.Signal(SIGTERM);
+    // Level after level, the script would go on for minutes.
+    EXPECT_EQ(server.WaitForExit(), 0);
+    EXPECT_THAT(server.Output(), Not(HasSubstr("the levels end")));
 }
 
 } // namespace
