@@ -72,7 +72,7 @@ TEST_F(Images, RunsCrossRowsInATgaButNotInAPcxAndStopAtTheEnd) {
     EXPECT_THAT(Decode("a.tga", tga).value().texels, ElementsAre(RED, BLUE, RED, RED));
 
     formats::ByteWriter pcx;
-    pcx.Append(Bytes{10, 5, 1, 8, 0, 0, 0, 0, 1, 0, 1, 0}).Zeros(53).Append(Bytes{1}).Zeros(62);
+    pcx.Append(Bytes{10, 5, 1, 8, 0, 0, 0, 0, 1, 0, 1, 0}).Zeros(53).U8(1).Zeros(62); // one plane
     pcx.Append(Bytes{0xC3, 0, 1, 0xFF, 0});
     pcx.Append(Bytes{255, 0, 0, 0, 255, 0}).Zeros(762);
     EXPECT_THAT(Decode("b.pcx", pcx.bytes).value().texels, ElementsAre(RED, RED, GREEN, RED));
