@@ -92,6 +92,12 @@ TEST_F(Images, UnsupportedKindsHaveTheirOwnMessages) {
         EXPECT_FALSE(Decode("b.pcx", pcx)) << planes;
         EXPECT_EQ(TakeOutput(), "pcx/b.pcx Bad pcx file\n") << planes;
     }
+    // A short file of another kind is no PCX, whatever it holds where the plane count would be.
+    Bytes other = Stored("palette.pcx");
+    other.resize(40);
+    other[0] = 'G';
+    EXPECT_FALSE(Decode("c.pcx", other));
+    EXPECT_EQ(TakeOutput(), "pcx/c.pcx Bad pcx file\n");
 
     Bytes tga = Stored("rgb.tga");
     tga[16] = 16;

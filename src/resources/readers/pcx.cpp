@@ -28,9 +28,9 @@ void ReadRow(ByteReader& reader, ByteSpan palette, std::span<Texel> row) {
 std::optional<TexelImage> Decode(ByteSpan file, const std::string& name) {
     ByteReader header = ByteReader(file).At(LAST_COLUMN_OFFSET);
     const int last_column = header.U16(), last_row = header.U16();
-    const int planes = ByteReader(file).At(PLANES_OFFSET).U8();
-    if (!AsText(file).starts_with(SIGNATURE) || planes != ONE_PLANE || last_column > MAX_LAST_TEXEL ||
-        last_row > MAX_LAST_TEXEL) {
+    // The plane count is read only from what is a PCX, so that a short file of another kind is named for what it is.
+    if (!AsText(file).starts_with(SIGNATURE) || ByteReader(file).At(PLANES_OFFSET).U8() != ONE_PLANE ||
+        last_column > MAX_LAST_TEXEL || last_row > MAX_LAST_TEXEL) {
         Con_Write("%s Bad pcx file\n", name.c_str());
         return std::nullopt;
     }
