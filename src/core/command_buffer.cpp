@@ -22,7 +22,8 @@ constexpr size_t BUFFER_SIZE = 32768;
 // Only lines that loop without a `wait`, through an alias or a script that calls itself, do this much work in one run
 // of lines: well under a second of it, counted in short lines. What is new to the run costs nothing, so that a script
 // of any length runs whole the first time; what a loop repeats is counted: each line of the buffer or of a script that
-// the run looked for before, each further look for a file, and each kilobyte of those lines and files.
+// the run looked for before, each further look for a file that such a line makes, and each kilobyte of those lines and
+// files.
 constexpr int64_t MAX_WORK_AT_ONCE = 200'000;
 constexpr int64_t FILE_WORK = 16;
 constexpr size_t BYTES_PER_WORK = 1024;
@@ -59,6 +60,7 @@ std::map<FileOrigin, bool> scripts_found;
 struct LineRun {
     int depth = 0;
     int64_t work = 0;
+    bool line_is_work = true; // whether the line that runs now was counted, and so the looks for files that it makes
     NameMapNoCase<int> files_looked_for;
 };
 LineRun line_run;
@@ -80,11 +82,13 @@ int64_t WorkOfText(size_t bytes) {
     return static_cast<int64_t>(bytes / BYTES_PER_WORK);
 }
 
-// Whether the run has looked for this file before, when the look is work.
+// Whether the run has looked for this file before. Looking again is work only when the line that asks is: a script new
+// to the run may run the same helper on every line.
 bool LooksAgainFor(std::string_view name) {
     if (line_run.files_looked_for[std::string(name)]++ == 0)
         return false;
-    line_run.work += FILE_WORK;
+    if (line_run.line_is_work)
+        line_run.work += FILE_WORK;
     return true;
 }
 
@@ -126,6 +130,7 @@ size_t TakeLine(std::string_view text, size_t& from, std::string& line) {
 bool TakeNextLine(std::string& line) {
     if (consumed < cbuf_pending_text.size()) {
         line_run.work += 1 + WorkOfText(TakeLine(cbuf_pending_text, consumed, line));
+        line_run.line_is_work = true;
         return true;
     }
     ForgetTakenTexts();
@@ -135,6 +140,7 @@ bool TakeNextLine(std::string& line) {
     const size_t length = TakeLine(held.text, held.consumed, line);
     if (held.counted)
         line_run.work += 1 + WorkOfText(length);
+    line_run.line_is_work = held.counted;
     return true;
 }
 
@@ -196,7 +202,7 @@ bool Cbuf_PrependFile(std::string_view name) {
         return false;
     }
     HoldPendingText();
-    if (again)
+    if (again && line_run.line_is_work)
         line_run.work += WorkOfText(contents.size());
     if (HeldSize() > MAX_HELD_SIZE) {
         Con_Write("Cbuf_AddText: overflow, %s dropped\n", script.c_str());

@@ -64,6 +64,13 @@ ScriptRun HasRun(const CoreFixture& core, std::string_view name) {
     return Cbuf_ScriptRun(FileStream::Open(core.dir.Path("vq1/" + std::string(name)))->Origin());
 }
 
+std::string Repeated(std::string_view text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; i++)
+        repeated += text;
+    return repeated;
+}
+
 // Lines of some thousand characters, which a script longer than the buffer runs whole as it runs any other.
 std::string LongLines(char letter, int count, std::vector<std::string>& noted) {
     std::string text;
@@ -127,6 +134,29 @@ TEST(Scripts, AHugeOneRunsWhole) {
     core.AddFile("huge.cfg", script);
     core.Run("exec huge.cfg");
     EXPECT_EQ(notes, expected);
+}
+
+TEST(Scripts, ThatRunAHelperRunWholeHoweverLongOrOften) {
+    CoreFixture core;
+    TakeNotes();
+    // It repeats no line of its own.
+    core.AddFile("helper.cfg", Repeated("note helper\n", 8));
+    const struct {
+        const char* what;
+        std::string script;
+        size_t notes;
+    } cases[] = {
+        {"on each of 10,000 lines", Repeated("exec helper.cfg\n", 10'000), 80'000},
+    };
+    for (const auto& [what, script, count] : cases) {
+        core.AddFile("runs_helper.cfg", script);
+        notes.clear();
+        const std::string output = core.Run("exec runs_helper.cfg");
+        EXPECT_THAT(output, testing::Not(testing::AnyOf(testing::HasSubstr("runaway"), testing::HasSubstr("overflow"))))
+            << what;
+        EXPECT_EQ(notes.size(), count) << what;
+        EXPECT_EQ(HasRun(core, "runs_helper.cfg"), ScriptRun::Whole) << what;
+    }
 }
 
 // A chain of scripts, each running the next and then noting its number and a filler of `filler_size` bytes.
