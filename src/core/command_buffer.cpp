@@ -29,7 +29,8 @@ constexpr int64_t FILE_WORK = 16;
 constexpr size_t BYTES_PER_WORK = 1024;
 
 // Text that may wait behind a script that goes in front of it: never less than the buffer holds, and so much more that
-// only a script that calls itself before its end comes to it. That script is dropped as text that does not fit.
+// only a script that calls itself before its end comes to it. That script is dropped as text that does not fit. A
+// script new to the run is not counted, so that one of any length may run others.
 constexpr size_t MAX_HELD_SIZE = 16 * MEGABYTE;
 
 // Lines that have run stay at the front until text is added, so that taking one moves nothing.
@@ -144,10 +145,12 @@ bool TakeNextLine(std::string& line) {
     return true;
 }
 
+// The text that waits, but for scripts new to the run, which no loop has repeated.
 size_t HeldSize() {
     size_t size = 0;
     for (const HeldText& held : held_back)
-        size += held.Rest();
+        if (held.counted)
+            size += held.Rest();
     return size;
 }
 

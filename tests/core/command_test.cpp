@@ -139,14 +139,16 @@ TEST(Scripts, AHugeOneRunsWhole) {
 TEST(Scripts, ThatRunAHelperRunWholeHoweverLongOrOften) {
     CoreFixture core;
     TakeNotes();
-    // It repeats no line of its own.
+    // Neither repeats a line of its own: the helper runs 10,000 times, or runs in front of 20 MB of lines.
     core.AddFile("helper.cfg", Repeated("note helper\n", 8));
+    const std::string long_line = "note " + std::string(60, 'n') + "\n";
     const struct {
         const char* what;
         std::string script;
         size_t notes;
     } cases[] = {
         {"on each of 10,000 lines", Repeated("exec helper.cfg\n", 10'000), 80'000},
+        {"first, and then 300,000 long lines", "exec helper.cfg\n" + Repeated(long_line, 300'000), 300'008},
     };
     for (const auto& [what, script, count] : cases) {
         core.AddFile("runs_helper.cfg", script);
