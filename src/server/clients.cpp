@@ -163,8 +163,9 @@ void SV_RemoveClient(bool crash) {
     slot.last_sent_frags = NO_FRAGS_SENT;
     net_active_count--;
 
+    // Between levels no client holds a scoreboard: each is sent the whole of it as it signs on to the next level.
     for (ClientSlot& other : SV_Slots()) {
-        if (other.active)
+        if (other.active && sv_state.active)
             ClearScore(other.message, SV_SlotIndex(slot));
     }
 }

@@ -89,6 +89,23 @@ TEST_F(TwoPlayers, SeeAndFragEachOtherAndFollowALevelChange) {
     EXPECT_THAT(ann.Log() + bob.Log() + server.Output(), Not(HasSubstr("Host_Error")));
 }
 
+// One who joins while they wait knows no scoreboard yet, and must not be told of a change to it.
+TEST_F(TwoPlayers, ANewcomerWhileTheyWaitForALevelGoesOnWithTheOtherAfterAKick) {
+    server.Send("changelevel nowhere\n");
+    ASSERT_TRUE(server.WaitFor("Couldn't spawn server")) << server.Output();
+    GameSession cat{options};
+    cat.Run("name Cat; connect 127.0.0.1");
+    ASSERT_TRUE(cat.WaitFor("Connection accepted"));
+    server.Send("kick Bob\n");
+    ASSERT_TRUE(bob.WaitFor("Kicked by Console"));
+
+    server.Send("changelevel arena\n");
+    for (GameSession* game : {&ann, &cat})
+        ASSERT_TRUE(game->WaitFor("The Summit") && game->WaitFor(IN_THE_GAME)) << game->Log();
+    EXPECT_TRUE(Scores("Cat", 0)) << server.Output();
+    EXPECT_THAT(ann.Log() + cat.Log() + server.Output(), Not(HasSubstr("Host_Error")));
+}
+
 TEST_F(TwoPlayers, AKilledOneFreesItsSlotAfterTheTimeOutAndAStoppedOneAtOnce) {
     bob.Process().Signal(SIGKILL);
     ASSERT_EQ(bob.WaitForExit(), 128 + SIGKILL);

@@ -132,6 +132,7 @@ TEST(Playing, AHostAndItsGuestWaitThroughALevelThatFailsToLoad) {
     game.StartMap("arena");
     RemoteClients guests;
     guests.emplace_back(port, "guest");
+    guests.emplace_back(port, "rude");
     ASSERT_TRUE(PlayFrames(guests, 2));
 
     EXPECT_THAT(game.Run("changelevel nowhere"), HasSubstr("Couldn't spawn server nowhere.bsp\n"));
@@ -139,6 +140,9 @@ TEST(Playing, AHostAndItsGuestWaitThroughALevelThatFailsToLoad) {
     constexpr PixelArea WHOLE{0, 0, 320, 240};
     const Screenshot before = game.Capture();
     EXPECT_GT(game.Capture("echo " + std::string(36, '#')).CountDifferences(before, WHOLE), 0);
+    // The host has no scoreboard while it waits, and learns from the next level who has left meanwhile.
+    game.Run("kick rude");
+    guests.pop_back();
 
     game.EnterLevel("changelevel start");
     EXPECT_TRUE(PlayFrames(guests, 2));
