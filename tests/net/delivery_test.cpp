@@ -247,14 +247,21 @@ struct Stream {
     size_t next_sent, next_expected = next_sent;
 };
 
-TEST(BadLink, EveryReliableMessageArrivesOnceAndInOrder) {
-    constexpr double STEP_SECONDS = 0.4, TIME_LIMIT = 1e6;
-    NetFixture net;
+// A client and the server's connection to it, which never time out.
+std::pair<zsocket*, zsocket*> ConnectForGood(NetFixture& net) {
     zsocket* server = nullptr;
     net.while_asleep = [&] { server = server ? server : NET_AcceptNewConnection(); };
     zsocket* client = NET_OpenConnection("10.0.0.1");
-    ASSERT_TRUE(client && server) << net.TakeOutput();
+    net.while_asleep = nullptr;
     net.Run("net_messagetimeout 1000000");
+    return {client, server};
+}
+
+TEST(BadLink, EveryReliableMessageArrivesOnceAndInOrder) {
+    constexpr double STEP_SECONDS = 0.4, TIME_LIMIT = 1e6;
+    NetFixture net;
+    const auto [client, server] = ConnectForGood(net);
+    ASSERT_TRUE(client && server) << net.TakeOutput();
 
     // A packet may take longer than the wait for its acknowledgement, so old copies arrive among later fragments.
     net.link = {.loss = 0.25, .repeat = 0.25, .max_delay = 1.5};
@@ -280,11 +287,8 @@ TEST(BadLink, WhatArrivesWhileTheServerWaitsForAllIsReadOnceAndInOrder) {
     constexpr int MESSAGES = 50;
     constexpr double PAUSE_SECONDS = 0.5, TIME_LIMIT = 1000;
     NetFixture net;
-    zsocket* server = nullptr;
-    net.while_asleep = [&] { server = server ? server : NET_AcceptNewConnection(); };
-    zsocket* client = NET_OpenConnection("10.0.0.1");
+    const auto [client, server] = ConnectForGood(net);
     ASSERT_TRUE(client && server) << net.TakeOutput();
-    net.Run("net_messagetimeout 1000000");
     net.link = {.loss = 0.25, .repeat = 0.25, .max_delay = 0.2};
 
     // The client talks whenever it may and answers what it hears, also while the server waits for it.
