@@ -30,6 +30,9 @@ constexpr float DEFAULT_MAX_FPS = 80;
 constexpr double MIN_FRAME_SECONDS = 0.001, MAX_FRAME_SECONDS = 0.1;
 constexpr int PROFILE_FRAMES = 1000;
 
+// Told to a client that asks to join while there is no level to join and nobody waits for one.
+constexpr std::string_view NO_LEVEL_REFUSAL = "No level is running.\n";
+
 // Lines of at most TERMINAL_MAX_INPUT characters: this many always fit the command buffer, and the rest can wait.
 constexpr int MAX_CONSOLE_LINES_A_FRAME = 100;
 
@@ -92,6 +95,8 @@ void Host_RunFrameInner() {
     Host_QueueConsoleInput();
     if (sv_state.active || sv_persist.between_levels)
         Host_RunServerTick();
+    else
+        NET_RefuseNewConnections(NO_LEVEL_REFUSAL);
     if (!sv_state.active)
         CL_WriteToServer();
     host_frame_clock += host_frame_seconds;

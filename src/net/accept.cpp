@@ -127,6 +127,15 @@ zsocket* Datagram_AcceptOnDriver(LanSocketDriver& driver) {
     return accepted;
 }
 
+// Every packet is read, so that none waits to be answered when there is something to offer again.
+void Datagram_RefuseOnDriver(LanSocketDriver& driver, std::string_view reason) {
+    Datagram_ForEachControl(driver, driver.accept_socket, [&](const ControlMessage& message) {
+        if (message.command == ctlreq_connect && InMsg_String() == NET_GAME_NAME)
+            Reject({driver, message.from}, reason);
+        return true;
+    });
+}
+
 } // namespace
 
 zsocket* Datagram_AcceptNew() {
@@ -135,4 +144,10 @@ zsocket* Datagram_AcceptNew() {
             if (zsocket* socket = Datagram_AcceptOnDriver(*driver))
                 return socket;
     return nullptr;
+}
+
+void Datagram_RefuseNew(std::string_view reason) {
+    for (LanSocketDriver* driver : lan_drivers)
+        if (driver->accept_socket != NO_SOCKET)
+            Datagram_RefuseOnDriver(*driver, reason);
 }

@@ -65,6 +65,7 @@ const NetworkDriver datagram_driver{
     .find_hosts = Datagram_FindHosts,
     .connect = Datagram_Open,
     .accept_new = Datagram_AcceptNew,
+    .refuse_new = Datagram_RefuseNew,
     .close_socket = Datagram_CloseSocket,
     .receive = Datagram_Receive,
     .send_reliable = Datagram_SendReliable,

@@ -19,6 +19,7 @@ void Datagram_StatsCommand();
 
 // accept.cpp: the server's side of the control packets.
 zsocket* Datagram_AcceptNew();
+void Datagram_RefuseNew(std::string_view reason);
 
 // connect.cpp: the client's side.
 void Datagram_FindHosts(bool send);

@@ -14,6 +14,7 @@ struct NetworkDriver {
 
     zsocket* (*connect)(std::string_view host);
     zsocket* (*accept_new)();
+    void (*refuse_new)(std::string_view reason);
     void (*close_socket)(zsocket& socket);
 
     NetResult (*receive)(zsocket& socket);

@@ -130,6 +130,7 @@ const NetworkDriver loopback_driver{
     .find_hosts = Loop_FindHosts,
     .connect = Loop_Connect,
     .accept_new = Loop_AcceptNew,
+    .refuse_new = [](std::string_view) {}, // only this process's own client comes this way
     .close_socket = Loop_CloseSocket,
     .receive = Loop_Receive,
     .send_reliable = Loop_SendMessage,

@@ -245,6 +245,12 @@ zsocket* NET_AcceptNewConnection() {
     return nullptr;
 }
 
+void NET_RefuseNewConnections(std::string_view reason) {
+    NET_UpdateTime();
+    for (const NetworkDriver* driver : net_driver_table)
+        driver->refuse_new(reason);
+}
+
 void NET_CloseSocket(zsocket* socket) {
     if (IsOpen(socket))
         Disconnect(*socket);

@@ -102,6 +102,10 @@ zsocket* NET_OpenConnection(std::string_view host);
 // The next client that asks to join, or null. Queries about the server are answered on the way.
 zsocket* NET_AcceptNewConnection();
 
+// In place of NET_AcceptNewConnection while the server has nothing to offer: each client that asks to join is told
+// `reason` at once, and none is left waiting to be taken in later. Queries go unanswered, so searches do not list it.
+void NET_RefuseNewConnections(std::string_view reason);
+
 // Null and closed connections are harmless here and below.
 void NET_CloseSocket(zsocket* socket);
 

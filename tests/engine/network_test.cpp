@@ -204,6 +204,29 @@ TEST(Network, BetweenLevelsAKickActsAtOnceAndANewcomerWaitsWithTheOthers) {
     EXPECT_THAT(status, AllOf(HasSubstr(" ann "), HasSubstr(" cat "), Not(HasSubstr("unconnected"))));
 }
 
+TEST(Network, WithNoLevelANewcomerIsRefusedAndHoldsNoSlotInTheNext) {
+    // Started without one, and after a level that failed to load while nobody played.
+    const std::vector<std::string> starts[] = {{}, {"+map", "arena", "+changelevel", "nowhere"}};
+    for (std::vector<std::string> switches : starts) {
+        SCOPED_TRACE(testing::PrintToString(switches));
+        switches.insert(switches.begin(), {"-dedicated", "4"});
+        const int port = FreePort();
+        ChildProcess server(EngineCommand(BuildPath("game"), LoopbackServer::OnPort(switches, port)));
+        ASSERT_TRUE(Answers(server, "echo waiting", {"waiting"}));
+        EXPECT_EQ(RefusalOfNewcomer(port), "No level is running.\n");
+
+        ASSERT_TRUE(Answers(server, "map start; status", {"map:     start"}));
+        RemoteClients clients;
+        clients.emplace_back(port, "ann");
+        ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+        const size_t start = server.Output().size();
+        ASSERT_TRUE(Answers(server, "status; echo counted", {"counted"}));
+        const std::string status = server.Output().substr(start);
+        EXPECT_THAT(status, HasSubstr("players: 1 active (4 max)\n"));
+        EXPECT_THAT(status, AllOf(HasSubstr(" ann "), Not(HasSubstr("unconnected"))));
+    }
+}
+
 TEST(Network, AGameIsHostedAndJoinedOverIpxAlone) {
     LoopbackServer server(4, {"-ipx", "-noudp"});
     ASSERT_TRUE(RunsLevel(server));

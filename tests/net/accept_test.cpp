@@ -71,6 +71,22 @@ TEST_F(Accept, RefusesAnotherVersionAndAClientTooMany) {
     EXPECT_THAT(Ask(Wire("8000000c 01 'ZELVO' 00 03")), ElementsAre(Wire("80000016 82 'Server is full.' 0a 00")));
 }
 
+TEST_F(Accept, WithNothingToOfferRefusesAClientAtOnceAndKeepsNothingOfIt) {
+    const int open_sockets = OpenSockets();
+    Deliver(CLIENT, NET_STANDARD_PORT, Wire("8000000c 01 'ZELVO' 00 03"));
+    Deliver(LanAddress(3), NET_STANDARD_PORT, Wire("8000000c 02 'ZELVO' 00 03")); // a search, left unanswered
+    NET_RefuseNewConnections("No level.\n");
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("80000010 82 'No level.' 0a 00")));
+    EXPECT_EQ(NET_AcceptNewConnection(), nullptr);
+    EXPECT_THAT(TakeSent(), IsEmpty());
+    EXPECT_EQ(OpenSockets(), open_sockets);
+
+    zsocket* socket = Admit(CLIENT);
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->address_text.view(), "10.0.0.2:5000");
+    EXPECT_THAT(TakeSent(), ElementsAre(Wire("80000009 81 01800000")));
+}
+
 TEST_F(Accept, DescribesTheServer) {
     Run("hostname den");
     net_active_count = 2;

@@ -62,6 +62,7 @@ const NetworkDriver test_driver{
     .find_hosts = [](bool) {},
     .connect = [](std::string_view) -> zsocket* { return nullptr; },
     .accept_new = Accept,
+    .refuse_new = [](std::string_view) {},
     .close_socket = [](zsocket& socket) { PeerOf(socket).socket = nullptr; },
     .receive = Receive,
     .send_reliable = SendReliable,
