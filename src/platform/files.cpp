@@ -4,17 +4,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <map>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr mode_t FILE_PERMISSIONS = 0666;
+constexpr mode_t PRIVATE_PERMISSIONS = 0600;
+constexpr mode_t ALL_PERMISSIONS = 07777;
 constexpr mode_t DIRECTORY_PERMISSIONS = 0777;
 
 // As many links in a row as the system itself follows.
@@ -60,6 +64,177 @@ std::optional<std::string> LinkedPath(std::string path) {
     return std::nullopt;
 }
 
+// Reads until `into` is full, the file ends, or reading fails; returns the count read.
+size_t ReadAt(int descriptor, int64_t position, std::span<uint8_t> into) {
+    size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t count = pread(descriptor, &into[done], into.size() - done, position + static_cast<off_t>(done));
+        if (count > 0)
+            done += static_cast<size_t>(count);
+        else if (count == 0 || errno != EINTR)
+            break;
+    }
+    return done;
+}
+
+bool WriteAt(int descriptor, int64_t position, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = pwrite(descriptor, bytes.data(), bytes.size(), position);
+        if (count > 0) {
+            bytes = bytes.subspan(static_cast<size_t>(count));
+            position += count;
+        } else if (count == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A descriptor that is closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int opened = -1) : value(opened) {}
+    Descriptor(Descriptor&& other) noexcept : value(std::exchange(other.value, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(value, other.value);
+        return *this;
+    }
+    ~Descriptor() {
+        if (value >= 0)
+            close(value);
+    }
+
+    int Get() const { return value; }
+
+private:
+    int value;
+};
+
+// The file that a replacement takes the place of, open for writing.
+struct Existing {
+    Descriptor file;
+    struct stat status {};
+    bool readable = true;
+
+    // Nothing when the file may not be written, or is no regular file.
+    static std::optional<Existing> Open(const std::string& path) {
+        constexpr int FLAGS = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+        Existing existing;
+        existing.file = Descriptor(open(path.c_str(), O_RDWR | FLAGS));
+        if (existing.file.Get() < 0 && errno == EACCES) {
+            existing.readable = false;
+            existing.file = Descriptor(open(path.c_str(), O_WRONLY | FLAGS));
+        }
+        if (existing.file.Get() < 0 || fstat(existing.file.Get(), &existing.status) != 0 ||
+            !S_ISREG(existing.status.st_mode))
+            return std::nullopt;
+        return existing;
+    }
+};
+
+// A file's extended attributes by name, access lists among them; an empty set where the file system keeps none.
+std::optional<std::map<std::string, std::string>> Attributes(int descriptor) {
+    std::map<std::string, std::string> attributes;
+    const ssize_t size = flistxattr(descriptor, nullptr, 0);
+    if (size < 0)
+        return errno == ENOTSUP ? std::optional(attributes) : std::nullopt;
+    std::string names(static_cast<size_t>(size), '\0');
+    if (flistxattr(descriptor, names.data(), names.size()) != size)
+        return std::nullopt;
+    for (size_t start = 0; start < names.size(); start = names.find('\0', start) + 1) {
+        const char* name = &names[start];
+        const ssize_t length = fgetxattr(descriptor, name, nullptr, 0);
+        if (length < 0)
+            return std::nullopt;
+        std::string& value = attributes[name];
+        value.resize(static_cast<size_t>(length));
+        if (fgetxattr(descriptor, name, value.data(), value.size()) != length)
+            return std::nullopt;
+    }
+    return attributes;
+}
+
+// Gives `to` the extended attributes of `from` and no others, touching only those that differ.
+bool CopyAttributes(int from, int to) {
+    const auto wanted = Attributes(from), present = Attributes(to);
+    if (!wanted || !present)
+        return false;
+    for (const auto& [name, value] : *present)
+        if (!wanted->contains(name) && fremovexattr(to, name.c_str()) != 0)
+            return false;
+    for (const auto& [name, value] : *wanted)
+        if (const auto found = present->find(name); found == present->end() || found->second != value)
+            if (fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
+                return false;
+    return true;
+}
+
+// Gives a new file what the player set on the one it replaces: owner and group, extended attributes, and mode last,
+// since a change of owner clears the set-ID bits. False when the process may not keep any of them.
+bool TakeOn(int file, const Existing& existing) {
+    const struct stat& old = existing.status;
+    struct stat status {};
+    if (fstat(file, &status) != 0)
+        return false;
+    if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) && fchown(file, old.st_uid, old.st_gid) != 0)
+        return false;
+    return CopyAttributes(existing.file.Get(), file) && fchmod(file, old.st_mode & ALL_PERMISSIONS) == 0;
+}
+
+enum class Replacement {
+    Done,
+    Failed,  // the text could not be written out, as on a full disk
+    Refused, // no new file like the old one could take its place
+};
+
+// Writes a new file beside the target and renames it over the target, which is whole or not at all even after a crash.
+Replacement ReplaceByRename(const std::string& target, std::span<const uint8_t> contents, const Existing* existing) {
+    // Two engines may share a game directory, and quit at the same moment.
+    const std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    // Until it has the old file's owner and mode, the new one is private.
+    const mode_t mode = existing ? PRIVATE_PERMISSIONS : FILE_PERMISSIONS;
+    Descriptor file(open(temporary.c_str(), FLAGS, mode));
+    if (file.Get() < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) // left by a process that ended early
+        file = Descriptor(open(temporary.c_str(), FLAGS, mode));
+    if (file.Get() < 0)
+        return Replacement::Refused;
+    Replacement result = Replacement::Refused;
+    if (!existing || TakeOn(file.Get(), *existing)) {
+        result = Replacement::Failed;
+        if (WriteAt(file.Get(), 0, contents) && fsync(file.Get()) == 0) {
+            if (rename(temporary.c_str(), target.c_str()) == 0)
+                return Replacement::Done;
+            result = Replacement::Refused;
+        }
+    }
+    unlink(temporary.c_str());
+    return result;
+}
+
+// Writes the new text over the old one in the file itself, for when no new file can take its place. Room for the text
+// is taken first, and on a failure the old text is put back where it could be read, so an error leaves it whole.
+bool Overwrite(const Existing& existing, std::span<const uint8_t> contents) {
+    const int file = existing.file.Get();
+    const off_t old_size = existing.status.st_size, size = static_cast<off_t>(contents.size());
+    std::vector<uint8_t> old_text;
+    if (existing.readable) {
+        old_text.resize(static_cast<size_t>(old_size));
+        if (ReadAt(file, 0, old_text) != old_text.size())
+            return false;
+    }
+    if (size <= old_size || fallocate(file, 0, 0, size) == 0 || errno == EOPNOTSUPP) {
+        if (WriteAt(file, 0, contents) && (size >= old_size || ftruncate(file, size) == 0) && fsync(file) == 0)
+            return true;
+        if (existing.readable)
+            (void)WriteAt(file, 0, old_text);
+    }
+    if (struct stat status{}; fstat(file, &status) == 0 && status.st_size != old_size)
+        (void)ftruncate(file, old_size);
+    (void)fsync(file);
+    return false;
+}
+
 } // namespace
 
 std::optional<File> File::Open(const std::string& path, Mode mode) {
@@ -96,15 +271,7 @@ FileIdentity File::Identity() const {
 }
 
 size_t File::ReadAt(int64_t position, std::span<uint8_t> into) const {
-    size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t count = pread(descriptor, &into[done], into.size() - done, position + static_cast<off_t>(done));
-        if (count > 0)
-            done += static_cast<size_t>(count);
-        else if (count == 0 || errno != EINTR)
-            break;
-    }
-    return done;
+    return ::ReadAt(descriptor, position, into);
 }
 
 bool File::Write(std::span<const uint8_t> bytes) {
@@ -127,15 +294,20 @@ bool Sys_ReplaceFile(const std::string& path, std::span<const uint8_t> contents)
     const std::optional<std::string> target = LinkedPath(path);
     if (!target)
         return false;
-    // Two engines may share a game directory, and quit at the same moment.
-    const std::string temporary = *target + "." + std::to_string(getpid()) + ".tmp";
-    std::optional<File> file = File::Open(temporary, File::Mode::Write);
-    if (!file)
+    if (!Sys_Exists(*target))
+        return ReplaceByRename(*target, contents, nullptr) == Replacement::Done;
+    // A player makes a file read-only so that it is left alone, and only a regular file is ever written.
+    std::optional<Existing> existing = Existing::Open(*target);
+    if (!existing)
         return false;
-    if (file->Write(contents) && file->Sync() && rename(temporary.c_str(), target->c_str()) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
+    // A rename would leave the file's other names with the old text.
+    if (existing->status.st_nlink == 1)
+        switch (ReplaceByRename(*target, contents, &*existing)) {
+        case Replacement::Done: return true;
+        case Replacement::Failed: return false;
+        case Replacement::Refused: break;
+        }
+    return Overwrite(*existing, contents);
 }
 
 bool Sys_CanOpen(const std::string& path) {

@@ -44,8 +44,13 @@ private:
     int descriptor;
 };
 
-// Afterwards the file holds either all of `contents` or what it held before, even after a crash or on a full disk. A
-// symbolic link stays as it is, and the file it leads to is replaced; a link that leads round in a circle is a failure.
+// Afterwards the file holds either all of `contents` or what it held before, even on a full disk, and it keeps its
+// mode, owner, group, extended attributes and other names. A file that the process may not write, or that is no
+// regular file, is left as it is and the call fails. A symbolic link stays as it is, and the file it leads to is
+// replaced; a link that leads round in a circle is a failure. A new file renamed into place makes this hold even after
+// a crash; where none can be (the folder takes no new files, the file has other names, or the new file could not be
+// given what the old one has), the file is written where it is, and a crash in that write may leave it part old and
+// part new.
 [[nodiscard]] bool Sys_ReplaceFile(const std::string& path, std::span<const uint8_t> contents);
 
 // True when the path names a regular file that can be read.

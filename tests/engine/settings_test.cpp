@@ -22,6 +22,9 @@ constexpr const char* STARTED = "the start-up script has run";
 constexpr const char* NOT_READ_WHOLE = "config.cfg was not read whole, so it is left as it was.\n";
 constexpr double START_SECONDS = 60;
 
+// Runs the game with file permissions binding it even as root, since the tests may run as root.
+const std::vector<std::string> AS_AN_ORDINARY_USER = {"setpriv", "--bounding-set", "-dac_override,-dac_read_search"};
+
 class PlayersSettings : public Test {
 protected:
     PlayersSettings() { CopySampleGame(dir); }
@@ -112,8 +115,6 @@ TEST_F(PlayersSettings, LongerThanTheCommandBufferSurviveTenStartsAndQuits) {
 
 TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
     const std::string settings = "bind \"k\" \"echo kay\"\nsensitivity \"7\"\n";
-    const std::vector<std::string> without_reading_rights = {"setpriv", "--bounding-set",
-                                                             "-dac_override,-dac_read_search"};
     const struct {
         const char* what;
         std::function<void()> make;
@@ -128,7 +129,7 @@ TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
              dir.Write("vq1/config.cfg", settings);
              std::filesystem::permissions(ConfigPath(), std::filesystem::perms::none);
          },
-         without_reading_rights},
+         AS_AN_ORDINARY_USER},
         {"a file whose lines were dropped",
          [&] { dir.Write("vq1/config.cfg", "alias again again\nagain\n" + settings); },
          {},
@@ -197,6 +198,74 @@ TEST_F(PlayersSettings, ReadWholeAreSavedHoweverTheyWereRead) {
         EXPECT_THAT(saved, HasSubstr("bind \"w\" \"+forward\"\n")) << what << ": the engine wrote the file";
         EXPECT_THAT(saved, HasSubstr("bind \"k\" \"echo kay\"\n")) << what;
         EXPECT_THAT(saved, HasSubstr("sensitivity \"7\"\n")) << what;
+    }
+}
+
+TEST_F(PlayersSettings, KeepWhatThePlayerSetOnTheirFile) {
+    const std::string settings = "sensitivity \"7\"\n";
+    const auto file = [&](const std::string& name, std::filesystem::perms mode) {
+        dir.Write(name, settings);
+        std::filesystem::permissions(dir.Path(name), mode);
+    };
+    const auto link = [&](const std::string& to) {
+        std::filesystem::remove(ConfigPath());
+        std::filesystem::create_symlink(to, ConfigPath());
+    };
+    const auto folder_takes_no_new_files = [&](const std::string& name) {
+        std::filesystem::permissions(dir.Path(name), std::filesystem::perms(0555));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* file; // that the settings are in, with its mode and its count of names afterwards
+        const char* after;
+    } cases[] = {
+        {"a read-only file", [&] { file("vq1/config.cfg", std::filesystem::perms(0444)); }, "vq1/config.cfg",
+         "mode 444, links 1, not saved"},
+        {"a link to a read-only file",
+         [&] {
+             file("settings/mine.cfg", std::filesystem::perms(0444));
+             link("../settings/mine.cfg");
+         },
+         "settings/mine.cfg", "mode 444, links 1, not saved"},
+        {"a private file of two names",
+         [&] {
+             file("vq1/config.cfg", std::filesystem::perms(0600));
+             std::filesystem::create_hard_link(ConfigPath(), dir.Path("backup.cfg"));
+         },
+         "backup.cfg", "mode 600, links 2, saved"},
+        {"a link to a file in a folder that takes no new files",
+         [&] {
+             file("locked/mine.cfg", std::filesystem::perms(0600));
+             folder_takes_no_new_files("locked");
+             link("../locked/mine.cfg");
+         },
+         "locked/mine.cfg", "mode 600, links 1, saved"},
+    };
+    for (const auto& [what, make, in_file, after] : cases) {
+        std::filesystem::remove(ConfigPath());
+        make();
+        const std::string path = dir.Path(in_file);
+        const std::string before = ReadFile(path);
+        const std::string log = StartAndQuit(AS_AN_ORDINARY_USER);
+        struct stat status {};
+        stat(path.c_str(), &status);
+        std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        const std::string text = ReadFile(path);
+        const bool saved = text.find("bind \"w\" \"+forward\"\n") != std::string::npos;
+        EXPECT_EQ(Com_Format("mode %o, links %lu, %s", status.st_mode & 0777,
+                             static_cast<unsigned long>(status.st_nlink), saved ? "saved" : "not saved"),
+                  after)
+            << what;
+        if (saved) {
+            EXPECT_THAT(text, HasSubstr(settings)) << what;
+            EXPECT_THAT(log, Not(HasSubstr("Couldn't write config.cfg."))) << what;
+        } else {
+            EXPECT_EQ(text, before) << what;
+            EXPECT_THAT(log, HasSubstr("Couldn't write config.cfg.\n")) << what;
+        }
+        std::filesystem::remove(path);
     }
 }
 

@@ -25,7 +25,8 @@ std::optional<std::string> COM_GamePath(std::string_view name);
 // Creates every directory on the way to a file.
 void COM_MakeDirectories(std::string_view path);
 
-// Replaces a file below the game directory atomically. False when the name is refused or the file is not whole.
+// Replaces a file below the game directory as Sys_ReplaceFile does: whole, keeping what was set on the old file, and
+// never one that may not be written. False when the name is refused or the file is not written.
 enum class Folders { MustExist, Create };
 [[nodiscard]] bool COM_WriteFile(std::string_view name, ByteSpan contents, Folders folders = Folders::MustExist);
 

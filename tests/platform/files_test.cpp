@@ -1,0 +1,227 @@
+// Replacing a file whole while keeping what the player set on it: its mode, its owner, its other names and attributes,
+// and the refusal of a file that may not be written.
+#include "platform/files.h"
+#include "platform/process.h"
+#include "support/files.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t NOBODY = 65534;
+constexpr const char* OLD = "old";
+
+// Runs `body` in a child process as an ordinary user, since permissions do not bind root: as nobody when the test
+// runs as root, else as it is. Returns what the body returned, or why it could not run.
+std::string AsAnOrdinaryUser(const std::function<std::string()>& body) {
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_ends[0]);
+        std::string said;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
+            said = "could not become nobody";
+        else
+            try {
+                said = body();
+            } catch (const std::exception& error) {
+                said = error.what();
+            }
+        for (std::string_view rest = said; !rest.empty();) {
+            const ssize_t count = write(pipe_ends[1], rest.data(), rest.size());
+            if (count <= 0)
+                break;
+            rest.remove_prefix(static_cast<size_t>(count));
+        }
+        _exit(0);
+    }
+    close(pipe_ends[1]);
+    std::string said;
+    char piece[4096];
+    for (ssize_t count; (count = read(pipe_ends[0], piece, sizeof piece)) > 0;)
+        said.append(piece, static_cast<size_t>(count));
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return said;
+}
+
+// Everything below the folder that a replacement could change, a line each, in name order: links with where they
+// lead, and files and folders with their mode, owner where asked, count of names and text.
+std::string Describe(const TempDir& dir, bool owners = false) {
+    std::vector<fs::path> paths;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.Path()))
+        paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    std::string lines;
+    for (const fs::path& path : paths) {
+        lines += path.lexically_relative(dir.Path()).string();
+        struct stat status {};
+        lstat(path.c_str(), &status);
+        if (S_ISLNK(status.st_mode)) {
+            lines += " -> " + fs::read_symlink(path).string() + "\n";
+            continue;
+        }
+        char mode[8];
+        snprintf(mode, sizeof mode, " %03o", status.st_mode & 07777);
+        lines += mode;
+        if (owners)
+            lines += " " + std::to_string(status.st_uid) + ":" + std::to_string(status.st_gid);
+        if (S_ISREG(status.st_mode)) {
+            if (status.st_nlink > 1)
+                lines += " " + std::to_string(status.st_nlink) + " names";
+            lines += access(path.c_str(), R_OK) == 0 ? " " + ReadFile(path) : " (unreadable)";
+        }
+        lines += "\n";
+    }
+    return lines;
+}
+
+// So that the folder can be removed.
+void Unlock(const TempDir& dir) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.Path()))
+        if (entry.is_directory() && !entry.is_symlink())
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+}
+
+std::string Replace(const std::string& path, std::string_view text) {
+    return Sys_ReplaceFile(path, AsBytes(text)) ? "replaced\n" : "kept\n";
+}
+
+TEST(Files, AReplacementKeepsWhatThePlayerSetOnTheFile) {
+    const std::string full_disk_text(1000, 'x'); // past the size limit of the full disk below
+    const auto old_file = [](const TempDir& dir, const std::string& name, fs::perms mode) {
+        dir.Write(name, OLD);
+        fs::permissions(dir.Path(name), mode);
+    };
+    const auto locked = [](const TempDir& dir, const std::string& folder) {
+        fs::permissions(dir.Path(folder), fs::perms::owner_read | fs::perms::owner_exec);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const TempDir&)> make; // then config.cfg is replaced
+        std::string after;
+        bool full_disk = false;
+    } cases[] = {
+        {"a read-only file", [&](auto& dir) { old_file(dir, "config.cfg", fs::perms(0444)); },
+         "kept\nconfig.cfg 444 old\n"},
+        {"a link to a read-only file",
+         [&](auto& dir) {
+             old_file(dir, "elsewhere/mine.cfg", fs::perms(0444));
+             fs::create_symlink("elsewhere/mine.cfg", dir.Path("config.cfg"));
+         },
+         "kept\nconfig.cfg -> elsewhere/mine.cfg\nelsewhere 755\nelsewhere/mine.cfg 444 old\n"},
+        {"a private file", [&](auto& dir) { old_file(dir, "config.cfg", fs::perms(0600)); },
+         "replaced\nconfig.cfg 600 new\n"},
+        {"a file that others may write", [&](auto& dir) { old_file(dir, "config.cfg", fs::perms(0666)); },
+         "replaced\nconfig.cfg 666 new\n"},
+        {"a file of two names",
+         [&](auto& dir) {
+             old_file(dir, "config.cfg", fs::perms(0640));
+             fs::create_hard_link(dir.Path("config.cfg"), dir.Path("backup.cfg"));
+         },
+         "replaced\nbackup.cfg 640 2 names new\nconfig.cfg 640 2 names new\n"},
+        {"a file in a folder that takes no new files",
+         [&](auto& dir) {
+             old_file(dir, "config.cfg", fs::perms(0600));
+             locked(dir, "");
+         },
+         "replaced\nconfig.cfg 600 new\n"},
+        {"a link to a file in a folder that takes no new files",
+         [&](auto& dir) {
+             old_file(dir, "elsewhere/mine.cfg", fs::perms(0644));
+             locked(dir, "elsewhere");
+             fs::create_symlink("elsewhere/mine.cfg", dir.Path("config.cfg"));
+         },
+         "replaced\nconfig.cfg -> elsewhere/mine.cfg\nelsewhere 500\nelsewhere/mine.cfg 644 new\n"},
+        {"a file in a folder that takes no new files, on a full disk",
+         [&](auto& dir) {
+             old_file(dir, "config.cfg", fs::perms(0644));
+             locked(dir, "");
+         },
+         "kept\nconfig.cfg 644 old\n", true},
+        {"a file of two names on a full disk",
+         [&](auto& dir) {
+             old_file(dir, "config.cfg", fs::perms(0644));
+             fs::create_hard_link(dir.Path("config.cfg"), dir.Path("backup.cfg"));
+         },
+         "kept\nbackup.cfg 644 2 names old\nconfig.cfg 644 2 names old\n", true},
+        {"no file, in a folder that takes no new files", [&](auto& dir) { locked(dir, ""); }, "kept\n"},
+    };
+    for (const auto& [what, make, after, full_disk] : cases) {
+        const std::string said = AsAnOrdinaryUser([&] {
+            Sys_CatchSignals();
+            umask(022);
+            const TempDir dir;
+            make(dir);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            if (full_disk)
+                limit.rlim_cur = 100;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::string result = Replace(dir.Path("config.cfg"), full_disk ? full_disk_text : "new");
+            result += Describe(dir);
+            Unlock(dir);
+            return result;
+        });
+        EXPECT_EQ(said, after) << what;
+    }
+}
+
+TEST(Files, AReplacementKeepsTheExtendedAttributesOfTheFile) {
+    const std::string said = AsAnOrdinaryUser([] {
+        const TempDir dir;
+        dir.Write("config.cfg", OLD);
+        const std::string path = dir.Path("config.cfg");
+        if (setxattr(path.c_str(), "user.zelvo.note", "mine", 4, 0) != 0)
+            return std::string("unsupported");
+        std::string result = Replace(path, "new");
+        result += ReadFile(path);
+        char value[16] = {};
+        if (getxattr(path.c_str(), "user.zelvo.note", value, sizeof value - 1) < 0)
+            return result + " without its note";
+        return result + " noted " + value;
+    });
+    if (said == "unsupported")
+        GTEST_SKIP() << "this file system keeps no extended attributes of users";
+    EXPECT_EQ(said, "replaced\nnew noted mine");
+}
+
+// Only root can make the file of another user.
+TEST(Files, AReplacementKeepsTheOwnerOfTheFile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const TempDir dir;
+    fs::permissions(dir.Path(), fs::perms(0755));
+    dir.Write("theirs/config.cfg", OLD);
+    dir.Write("shared/config.cfg", OLD);
+    ASSERT_EQ(chown(dir.Path("theirs/config.cfg").c_str(), NOBODY, NOBODY), 0);
+    fs::permissions(dir.Path("theirs/config.cfg"), fs::perms(0640));
+    fs::permissions(dir.Path("shared"), fs::perms(0777));
+    fs::permissions(dir.Path("shared/config.cfg"), fs::perms(0666));
+
+    // Root may give the new file the old one's owner; nobody may not, and writes root's file where it is.
+    EXPECT_EQ(Replace(dir.Path("theirs/config.cfg"), "new"), "replaced\n");
+    EXPECT_EQ(AsAnOrdinaryUser([&] { return Replace(dir.Path("shared/config.cfg"), "new"); }), "replaced\n");
+    EXPECT_EQ(Describe(dir, true), "shared 777 0:0\n"
+                                   "shared/config.cfg 666 0:0 new\n"
+                                   "theirs 755 0:0\n"
+                                   "theirs/config.cfg 640 65534:65534 new\n");
+}
+
+} // namespace
