@@ -54,14 +54,18 @@ void Cmd_AliasCommand() {
     std::string text = Cmd_Arg(2);
     for (int i = 3; i < Cmd_ArgCount(); i++)
         text += ' ' + Cmd_Arg(i);
-    const char* value = Z_CopyString(text + '\n');
+    text += '\n';
 
+    // No line of a script or the console may fill the zone, so a text too long to hold is refused.
+    constexpr const char* TOO_LONG = "Alias \"%s\" %s: %zu characters are more than the memory for texts holds\n";
     if (const auto alias = FindExactly(name); alias != cmd_aliases.end()) {
-        Z_Free(alias->value);
-        alias->value = value;
-    } else {
+        if (!Z_TryReplaceString(alias->value, text, ZoneShare::Outside))
+            Con_Write(TOO_LONG, name.c_str(), "is left as it was", text.size() - 1);
+    } else if (const char* value = Z_TryCopyString(text, ZoneShare::Outside)) {
         cmd_aliases.push_back({name, value});
         Index(cmd_aliases.size() - 1);
+    } else {
+        Con_Write(TOO_LONG, name.c_str(), "was not made", text.size() - 1);
     }
 }
 

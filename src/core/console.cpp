@@ -81,10 +81,14 @@ void Print(std::string_view text) {
         Con_PutText(text);
 }
 
-// Allocates nothing: a crowded server prints in every tick.
+// Allocates nothing: a crowded server prints in every tick. A message cut short still ends its line, or the next one
+// would run on from it.
 [[gnu::format(printf, 1, 0)]] void PrintFormatted(const char* format, va_list arguments) {
     std::array<char, MAX_PRINT_LENGTH + 1> buffer;
-    Print(Com_FormatInto(buffer, format, arguments));
+    const std::string_view text = Com_FormatInto(buffer, format, arguments);
+    if (text.size() == MAX_PRINT_LENGTH && std::string_view(format).ends_with('\n'))
+        buffer[MAX_PRINT_LENGTH - 1] = '\n';
+    Print(text);
 }
 
 void Con_ClearCommand() {

@@ -19,16 +19,27 @@ void Link(cvar& record) {
     cvars_by_name[record.name] = &record;
 }
 
-// The new text may be a part of the old one.
-void ReplaceText(cvar& record, std::string_view text) {
-    const char* copy = Z_CopyString(text);
-    Z_Free(record.text);
-    record.text = copy;
+// A name as a message shows it: a name as long as a line would hide the rest of the message.
+std::string Shown(std::string_view name) {
+    constexpr size_t MAX_SHOWN_NAME = 64;
+    return name.size() <= MAX_SHOWN_NAME ? std::string(name) : std::string(name.substr(0, MAX_SHOWN_NAME)) + "...";
 }
 
-void AssignText(cvar& record, std::string_view text) {
-    ReplaceText(record, text);
+// A text too long to hold leaves the old one, with a console line. The new text may be a part of the old one.
+bool ReplaceText(cvar& record, std::string_view text, ZoneShare share) {
+    if (Z_TryReplaceString(record.text, text, share))
+        return true;
+    Con_Write("\"%s\" is left as it was: %zu characters are more than the memory for texts holds\n",
+              Shown(record.name).c_str(), text.size());
+    return false;
+}
+
+// Scripts are text from outside.
+bool AssignText(cvar& record, std::string_view text) {
+    if (!ReplaceText(record, text, ZoneShare::Outside))
+        return false;
     record.value = static_cast<float>(Com_DecimalReal(record.text));
+    return true;
 }
 
 bool Cvar_IsValidInfo(std::string_view text) {
@@ -38,15 +49,48 @@ bool Cvar_IsValidInfo(std::string_view text) {
     return false;
 }
 
-// The text and the flags are for a new cvar. Null when it would be a server's and the text is not fit for one.
+// The text and the flags are for a new cvar. Null when it would be a server's and the text is not fit for one, or when
+// the zone can't hold it.
 cvar* Cvar_FindOrCreate(std::string_view name, std::string_view text, unsigned flags) {
     if (cvar* record = Cvar_Lookup(name))
         return record;
     if ((flags & CVAR_SERVER) && !Cvar_IsValidInfo(text))
         return nullptr;
-    auto* record = new (Z_Malloc(sizeof(cvar))) cvar{Z_CopyString(name), Z_CopyString(text), flags | CVAR_SCRIPT};
+    const char* name_copy = Z_TryCopyString(name, ZoneShare::Outside);
+    const char* text_copy = name_copy ? Z_TryCopyString(text, ZoneShare::Outside) : nullptr;
+    void* place = text_copy ? Z_TryMalloc(sizeof(cvar), ZoneShare::Outside) : nullptr;
+    if (!place) {
+        for (const char* copy : {name_copy, text_copy})
+            if (copy)
+                Z_Free(copy);
+        Con_Write("\"%s\" was not made: %zu characters are more than the memory for texts holds\n", Shown(name).c_str(),
+                  name_copy ? text.size() : name.size());
+        return nullptr;
+    }
+    auto* record = new (place) cvar{name_copy, text_copy, flags | CVAR_SCRIPT};
     Link(*record);
     return record;
+}
+
+// Cvar_Set for the engine's modules, which may use all of the zone, and for the console.
+void SetText(std::string_view name, std::string_view text, ZoneShare share) {
+    cvar* record = Cvar_Lookup(name);
+    if (!record)
+        return Con_Write("Cvar_Set: variable %s not found\n", std::string(name).c_str());
+
+    // Some commands change the number alone, so even the same text has to be read again.
+    if (text == record->text) {
+        record->value = Com_ParseFloat(text);
+        return;
+    }
+    if (!ReplaceText(*record, text, share))
+        return;
+    record->value = Com_ParseFloat(record->text);
+
+    if (record->flags & CVAR_SERVER)
+        core_hooks.announce_cvar(*record);
+    if (record->IsOn() && (name == "deathmatch" || name == "coop"))
+        Cvar_Set(name == "coop" ? "deathmatch" : "coop", "0");
 }
 
 std::vector<const cvar*> NewestFirst() {
@@ -85,20 +129,7 @@ const char* Cvar_GetText(std::string_view name) {
 }
 
 void Cvar_Set(std::string_view name, std::string_view text) {
-    cvar* record = Cvar_Lookup(name);
-    if (!record)
-        return Con_Write("Cvar_Set: variable %s not found\n", std::string(name).c_str());
-
-    // Some commands change the number alone, so even the same text has to be read again.
-    record->value = Com_ParseFloat(text);
-    if (text == record->text)
-        return;
-    ReplaceText(*record, text);
-
-    if (record->flags & CVAR_SERVER)
-        core_hooks.announce_cvar(*record);
-    if (record->IsOn() && (name == "deathmatch" || name == "coop"))
-        Cvar_Set(name == "coop" ? "deathmatch" : "coop", "0");
+    SetText(name, text, ZoneShare::Engine);
 }
 
 void Cvar_SetNumber(std::string_view name, float number) {
@@ -106,16 +137,14 @@ void Cvar_SetNumber(std::string_view name, float number) {
 }
 
 void Cvar_Assign(std::string_view name, std::string_view text, unsigned flags) {
-    if (cvar* record = Cvar_FindOrCreate(name, text, flags)) {
+    if (cvar* record = Cvar_FindOrCreate(name, text, flags); record && AssignText(*record, text))
         record->flags |= flags;
-        AssignText(*record, text);
-    }
 }
 
 void Cvar_SetOrCreate(std::string_view name, std::string_view text) {
-    cvar& record = *Cvar_FindOrCreate(name, text, CVAR_USER);
-    if (!(record.flags & (CVAR_ARCHIVE | CVAR_SERVER)) || Cvar_IsValidInfo(text))
-        AssignText(record, text);
+    cvar* record = Cvar_FindOrCreate(name, text, CVAR_USER);
+    if (record && (!(record->flags & (CVAR_ARCHIVE | CVAR_SERVER)) || Cvar_IsValidInfo(text)))
+        AssignText(*record, text);
 }
 
 bool Cvar_HandleCommand() {
@@ -125,7 +154,7 @@ bool Cvar_HandleCommand() {
     if (Cmd_ArgCount() == 1)
         Con_Write("\"%s\" is \"%s\"\n", record->name, record->text);
     else
-        Cvar_Set(record->name, Cmd_Arg(1));
+        SetText(record->name, Cmd_Arg(1), ZoneShare::Outside);
     return true;
 }
 

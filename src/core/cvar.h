@@ -32,15 +32,17 @@ float Cvar_GetNumber(std::string_view name);     // 0 when absent
 const char* Cvar_GetText(std::string_view name); // "" when absent
 
 // The way to change a cvar: reads the number with Com_ParseFloat, announces a server cvar, and keeps deathmatch and
-// coop from both being on.
+// coop from both being on. A text that the zone can't hold leaves the cvar as it was, with a console line that names
+// it; so do all the ways below.
 void Cvar_Set(std::string_view name, std::string_view text);
 void Cvar_SetNumber(std::string_view name, float number); // with six decimals
 
-// For scripts. These create a missing cvar, read the number with Com_DecimalReal and announce nothing.
+// For scripts. These create a missing cvar, read the number with Com_DecimalReal and announce nothing. Their texts
+// come from outside, and never take the room that the zone keeps for the engine.
 void Cvar_Assign(std::string_view name, std::string_view text, unsigned flags = 0);
 void Cvar_SetOrCreate(std::string_view name, std::string_view text); // a new cvar is a user cvar
 
-// Shows or sets the cvar that the current command line names. False when it names none.
+// Shows or sets the cvar that the current command line names, with a text from outside. False when it names none.
 bool Cvar_HandleCommand();
 
 // Every cvar, oldest first. Listings show the newest first.

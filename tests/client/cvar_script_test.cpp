@@ -87,6 +87,32 @@ TEST_F(CvarScript, MisuseIsReportedAndChangesNothing) {
     EXPECT_EQ(Cvar_Lookup("temp2"), nullptr);
 }
 
+// Scripts hold lines of any length, and the zone for texts holds one megabyte.
+TEST_F(CvarScript, RefuseByNameATextTooLongToHoldAndChangeNothing) {
+    const std::string megabyte(MEGABYTE, 'm'), most(600'000, 'a'), other(600'000, 'b');
+    const std::string too_many = " characters are more than the memory for texts holds\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"set huge \"" + megabyte + "\" a", "\"huge\" was not made: 1048576" + too_many},
+        {"set huge " + megabyte, "\"huge\" was not made: 1048576" + too_many},
+        {"set " + megabyte + " 1", "\"" + std::string(64, 'm') + "...\" was not made: 1048576" + too_many},
+        {"set first " + most + "\nset second \"" + most + "\" s", "\"second\" was not made: 600000" + too_many},
+        {"set first " + other + " a", ""},
+        {"set first " + megabyte + " s", "\"first\" is left as it was: 1048576" + too_many},
+        {"set first " + megabyte, "\"first\" is left as it was: 1048576" + too_many},
+    };
+    const std::string found = "FindFile: " + dir.Path("vq1/long.cfg") + "\n";
+    for (const auto& [lines, output] : cases) {
+        AddFile("long.cfg", lines + "\necho the rest");
+        EXPECT_EQ(Run("exec long.cfg"), found + output + "the rest \n") << lines.substr(0, 40);
+    }
+    EXPECT_EQ(Cvar_Lookup("huge"), nullptr);
+    EXPECT_EQ(Cvar_Lookup("second"), nullptr);
+    const cvar& first = *Cvar_Lookup("first");
+    EXPECT_TRUE(first.text == other);
+    EXPECT_EQ(first.flags, CVAR_USER | CVAR_ARCHIVE | CVAR_SCRIPT) << "a refused text brings no flag";
+    EXPECT_NE(Cvar_SaveArchived().find("set first \"" + other + "\" a\n"), std::string::npos);
+}
+
 TEST_F(CvarScript, TheirSavedLinesMakeTheSameCvarsAgain) {
     Run("set first_user 1; set first_kept 2 a; set first_both 3; set first_both \"3 4\" a; set show_fps 5 a");
     // Longer than a word or a line that anyone types, as a menu may make it.

@@ -314,6 +314,37 @@ TEST(Cvars, ScriptsCreateThemAndAreHeldToInfoRules) {
     EXPECT_EQ(Cvar_Lookup("rule"), nullptr);
 }
 
+// Scripts hold lines of any length, and the zone for texts holds one megabyte.
+TEST(Cvars, AndAliasesRefuseByNameATextTooLongToHoldAndTheRestRuns) {
+    CoreFixture core;
+    const std::string megabyte(MEGABYTE, 'm'), most(600'000, 'a'), other(600'000, 'b');
+    const std::string too_many = " characters are more than the memory for texts holds\n";
+    const auto run = [&](const std::string& lines) {
+        core.AddFile("long.cfg", lines + "\necho the rest");
+        const std::string output = core.Run("exec long.cfg");
+        const std::string found = "FindFile: " + core.dir.Path("vq1/long.cfg") + "\n", rest = "the rest \n";
+        EXPECT_TRUE(output.starts_with(found) && output.ends_with(rest)) << output;
+        return output.substr(found.size(), output.size() - found.size() - rest.size());
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"show_fps \"" + megabyte + "\"", "\"show_fps\" is left as it was: 1048576" + too_many},
+        {"alias big \"" + megabyte + "\"\nbig",
+         "Alias \"big\" was not made: 1048576" + too_many + "Unknown command \"big\"\n"},
+        {"alias kept " + most + "\nalias more " + most, "Alias \"more\" was not made: 600000" + too_many},
+        // Held whole, in the room of the text that it replaces.
+        {"alias kept " + other + "\nshow_fps " + most, "\"show_fps\" is left as it was: 600000" + too_many},
+        {"alias kept " + megabyte, "Alias \"kept\" is left as it was: 1048576" + too_many},
+    };
+    for (const auto& [lines, output] : cases)
+        EXPECT_EQ(run(lines), output) << lines.substr(0, 40);
+    EXPECT_TRUE(Cmd_FindAlias("kept") == other + "\n");
+    EXPECT_EQ(Cmd_FindAlias("more"), nullptr);
+    EXPECT_STREQ(show_fps.text, "0");
+
+    EXPECT_EQ(run("unalias kept\nshow_fps " + most), "");
+    EXPECT_TRUE(show_fps.text == most);
+}
+
 TEST(Cvars, SavedLinesCannotCarryCommands) {
     CoreFixture core;
     Cvar_Set("show_fps", "1\";echo a\necho b");

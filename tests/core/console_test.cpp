@@ -57,6 +57,14 @@ TEST_F(Console, LongTextsReachTheLogWhole) {
     EXPECT_EQ(core.ReadFile("zconsole.log"), std::string(16383, 'x'));
 }
 
+TEST_F(Console, AMessageCutShortStillEndsItsLine) {
+    Con_Write("Unknown command \"%s\"\n", std::string(20000, 'x').c_str());
+    Con_Write("next\n");
+    const std::string log = core.ReadFile("zconsole.log");
+    EXPECT_EQ(log.size(), 16383u + 5);
+    EXPECT_TRUE(log.ends_with("xxx\nnext\n")) << log.substr(16370);
+}
+
 TEST_F(Console, CompletionsStandInColumns) {
     Con_FitToWidth(640);
     const std::string_view names[] = {"a", "b", "c", "d"};

@@ -91,4 +91,29 @@ TEST_F(Memory, ZoneSurvivesChurnAndMergesWhatIsFreed) {
     EXPECT_EQ(ErrorText<FatalError>([&] { Z_Free(large); }), "Z_Free: freed a freed pointer");
 }
 
+// Of the 64 KB zone, 16 KB are kept for the engine.
+TEST_F(Memory, ZoneKeepsAQuarterFromWhatComesFromOutside) {
+    const char* outside = Z_TryCopyString(std::string(40000, 'o'), ZoneShare::Outside);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(Z_TryCopyString(std::string(10000, 'p'), ZoneShare::Outside), nullptr);
+    EXPECT_EQ(Z_TryMalloc(SIZE_MAX, ZoneShare::Engine), nullptr);
+    const std::string engine_text(5000, 'e');
+    const char* engine = Z_TryCopyString(engine_text, ZoneShare::Engine);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine == engine_text);
+
+    // A text that the free room alone can't hold may take the room of the text that it replaces.
+    const std::string other(38000, 'l');
+    EXPECT_TRUE(Z_TryReplaceString(outside, other, ZoneShare::Outside));
+    EXPECT_TRUE(outside == other);
+    EXPECT_FALSE(Z_TryReplaceString(outside, std::string(45000, 't'), ZoneShare::Outside));
+    EXPECT_TRUE(outside == other) << "kept";
+    EXPECT_TRUE(Z_TryReplaceString(outside, std::string_view(outside).substr(1000), ZoneShare::Outside));
+    EXPECT_TRUE(outside == other.substr(1000));
+    Z_CheckHeap();
+    Z_Free(outside);
+    Z_Free(engine);
+    EXPECT_NE(Z_TryCopyString(std::string(45000, 't'), ZoneShare::Outside), nullptr);
+}
+
 } // namespace

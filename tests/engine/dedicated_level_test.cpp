@@ -48,6 +48,33 @@ TEST(DedicatedLevel, StartsWithTheOperatorsSettingsAndNoComplaint) {
     EXPECT_THAT(server.Output(), Not(AnyOf(HasSubstr("Unknown command"), HasSubstr("couldn't exec"))));
 }
 
+// The zone for texts holds one megabyte.
+TEST(DedicatedLevel, RefusesByNameASettingTooLongToHoldAndRunsOn) {
+    const TempDir dir;
+    CopySampleGame(dir);
+    const std::string megabyte(MEGABYTE, 'm'), most(600'000, 'a');
+    const std::string too_many = " characters are more than the memory for texts holds\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"hostname \"" + megabyte + "\"", "\"hostname\" is left as it was: 1048576" + too_many},
+        {"alias rotate \"" + megabyte + "\"", "Alias \"rotate\" was not made: 1048576" + too_many},
+        {"hostname " + most + "\nsv_gravity " + most, "\"sv_gravity\" is left as it was: 600000" + too_many},
+    };
+    std::ofstream settings(dir.Path("vq1/server.cfg"), std::ios::app);
+    for (const auto& [lines, refusal] : cases)
+        settings << lines << "\n";
+    settings.close();
+
+    ChildProcess server(EngineCommand(dir.Path(), {"-dedicated", "-nolan", "+map", "start"}));
+    ASSERT_TRUE(server.WaitFor("Mod. CRC is")) << server.Output().substr(0, 4000);
+    for (const auto& [lines, refusal] : cases)
+        EXPECT_THAT(server.Output(), HasSubstr(refusal));
+    server.Send("sv_gravity\nstatus\n");
+    EXPECT_TRUE(server.WaitFor("\"sv_gravity\" is \"800\"\nhost:    " + most.substr(0, 100)));
+    EXPECT_TRUE(server.WaitFor("map:     start\n"));
+    server.Send("quit\n");
+    EXPECT_EQ(server.WaitForExit(), 0);
+}
+
 TEST(DedicatedLevel, EndsAtASignalInTheMiddleOfALongScript) {
     const TempDir dir;
     CopySampleGame(dir);

@@ -113,6 +113,30 @@ TEST_F(PlayersSettings, LongerThanTheCommandBufferSurviveTenStartsAndQuits) {
     }
 }
 
+// The zone for texts holds one megabyte.
+TEST_F(PlayersSettings, TooLongToHoldAreRefusedByNameAndTheOthersSavedWhole) {
+    const std::string megabyte(MEGABYTE, 'm'), most(600'000, 'a');
+    dir.Write("vq1/long.cfg", "set huge \"" + megabyte + "\" a\nalias rotate \"" + megabyte + "\"\nset kept \"" + most +
+                                  "\" a\nset more \"" + most + "\" a\nsensitivity \"" + megabyte + "\"\n");
+    const std::string log = StartAndQuit({}, STARTED, {"+exec", "long.cfg"});
+    const std::string too_many = " characters are more than the memory for texts holds\n";
+    for (const std::string& refusal :
+         {"\"huge\" was not made: 1048576" + too_many, "Alias \"rotate\" was not made: 1048576" + too_many,
+          "\"more\" was not made: 600000" + too_many, "\"sensitivity\" is left as it was: 1048576" + too_many})
+        EXPECT_THAT(log, HasSubstr(refusal));
+
+    const std::string kept = "set kept \"" + most + "\" a\n";
+    const auto expect_saved = [&](const char* when) {
+        const std::string config = ReadFile(ConfigPath());
+        EXPECT_NE(config.find(kept), std::string::npos) << when;
+        EXPECT_EQ(config.find("more"), std::string::npos) << when;
+        EXPECT_THAT(config, HasSubstr("sensitivity \"3\"\n")) << when;
+    };
+    expect_saved("after the first start");
+    EXPECT_THAT(StartAndQuit(), Not(HasSubstr("memory for texts"))) << "read back whole";
+    expect_saved("after the second start");
+}
+
 TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
     const std::string settings = "bind \"k\" \"echo kay\"\nsensitivity \"7\"\n";
     const struct {
