@@ -25,11 +25,35 @@
 #include "sound/sound.h"
 #include "world/scene.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 cvar autofovmax{"autofovmax", "50", CVAR_ARCHIVE};
+
+constexpr double KEEPALIVE_SECONDS = 5;
+
+double last_sent_seconds = 0; // real time of the last reliable message or keep-alive
+
+// The answers to the sign-on in the message, as ranges of it. They are for one level only, while what the player
+// said waits for the server of whatever level comes.
+std::vector<std::pair<int, int>> signon_replies;
+
+void EmptyMessage() {
+    SZ_Reset(cl_persist.message);
+    signon_replies.clear();
+}
+
+void DropSignonReplies() {
+    sizebuf& message = cl_persist.message;
+    for (auto reply = signon_replies.rbegin(); reply != signon_replies.rend(); ++reply) {
+        const auto [start, end] = *reply;
+        std::shift_left(message.storage.begin() + start, message.storage.begin() + message.length, end - start);
+        message.length -= end - start;
+    }
+    signon_replies.clear();
+}
 
 // A server can make its client run any number of commands, so a full message must not be fatal.
 void QueueStringCommand(std::string_view text) {
@@ -49,10 +73,20 @@ void QueuePlayerSetup() {
 
 void SayGoodbye() {
     Con_DevWrite("Sending clc_disconnect\n");
-    SZ_Reset(cl_persist.message);
+    EmptyMessage();
     SZ_PutByte(cl_persist.message, clc_disconnect);
     NET_SendUnreliable(cl_persist.connection, cl_persist.message);
-    SZ_Reset(cl_persist.message);
+    EmptyMessage();
+}
+
+// Out of the game the client may have nothing to say for long, as while the server waits for its next level, and a
+// server drops a client that it has not heard from for net_messagetimeout. An empty message is read past by any.
+void KeepConnectionAlive() {
+    if (cl_persist.signon == SIGNON_COMPLETE || cl_persist.demo_playback ||
+        host_real_seconds - last_sent_seconds < KEEPALIVE_SECONDS)
+        return;
+    last_sent_seconds = host_real_seconds;
+    NET_SendUnreliable(cl_persist.connection, MessageBuffer<1>());
 }
 
 void CL_EntitiesCommand() {
@@ -127,7 +161,7 @@ void CL_ResetState() {
         Host_ReleaseLevelMemory();
     CL_ClearScene();
     CL_ClearEffects();
-    SZ_Reset(cl_persist.message);
+    DropSignonReplies();
 }
 
 void CL_EstablishConnection(std::string_view host) {
@@ -170,6 +204,7 @@ void CL_DisconnectCommand() {
 
 void CL_SignonReply() {
     Con_DevWrite("CL_SignonReply: %i\n", cl_persist.signon);
+    const int start = cl_persist.message.length;
     switch (cl_persist.signon) {
     case SIGNON_LEVEL:
         QueueStringCommand("prespawn");
@@ -189,6 +224,8 @@ void CL_SignonReply() {
         Con_DevWrite("Loading plaque...\n");
         break;
     }
+    if (cl_persist.message.length != start)
+        signon_replies.emplace_back(start, cl_persist.message.length);
 }
 
 void CL_ReadFromServer() {
@@ -217,13 +254,15 @@ void CL_WriteToServer() {
         IN_ApplyAll(move);
         CL_SendMove(move);
     }
+    KeepConnectionAlive();
     if (!cl_persist.demo_playback && cl_persist.message.length != 0) {
         if (!NET_ReliableReady(cl_persist.connection))
             return Con_DevWrite("CL_WriteToServer: can't send\n");
         if (!NET_SendMessage(cl_persist.connection, cl_persist.message))
             Host_Error("CL_WriteToServer: lost server connection");
+        last_sent_seconds = host_real_seconds;
     }
-    SZ_Reset(cl_persist.message);
+    EmptyMessage();
 }
 
 void Cmd_SendToServer() {

@@ -6,7 +6,8 @@
 // Registers the client's cvars and commands.
 void CL_Setup();
 
-// Forgets the level. Unless a local server runs, its memory is freed too.
+// Forgets the level. Unless a local server runs, its memory is freed too. What the player has said and the server
+// has not been sent yet stays queued; the answers to the last level's sign-on do not.
 void CL_ResetState();
 
 // Closes any connection and opens one to `host`; failure is a Host_Error. Nothing when dedicated or playing a demo.
@@ -24,7 +25,8 @@ void CL_SignonReply();
 // Reads every waiting message, and builds the frame's visible entities.
 void CL_ReadFromServer();
 
-// Sends the move and the queued reliable message. Nothing unless connected.
+// Sends the move and the queued reliable message. Nothing unless connected. Out of the game, where there are no
+// moves, an empty message every few seconds tells the server that the client is still there.
 void CL_WriteToServer();
 
 // Queues the current command line for the server. It is also the `cmd` command.

@@ -27,12 +27,17 @@ int ColorOfWord(int index) {
     return std::min(Com_DecimalInt(Cmd_Arg(index)) & (SUIT_COLOR_COUNT - 1), MAX_PLAYER_COLOR);
 }
 
-ClientSlot* SlotNamed(std::string_view name, bool in_game) {
+ClientSlot* SlotNamed(std::string_view name, bool listening) {
     for (ClientSlot& slot : SV_Slots()) {
-        if (slot.active && (slot.spawned || !in_game) && Com_EqualsNoCase(slot.name, name))
+        if (slot.active && (SV_HearsChat(slot) || !listening) && Com_EqualsNoCase(slot.name, name))
             return &slot;
     }
     return nullptr;
+}
+
+// Between levels nobody has an entity, and a player's team is the one that its colours give it as it enters.
+float TeamOf(const ClientSlot& slot) {
+    return sv_state.active ? slot.player->fields.team : static_cast<float>(slot.colors % SUIT_COLOR_COUNT + 1);
 }
 
 ClientSlot* SlotNumbered(int number) {
@@ -58,7 +63,7 @@ void Host_SendChat(bool team_only) {
         ChatLine(IsLocal() ? Com_Format("\1<%s> ", hostname.text) : Com_Format("\1%s: ", host_client->name.c_str()));
     const bool to_all = IsLocal() || !team_only || !teamplay.IsOn();
     for (ClientSlot& slot : SV_Slots()) {
-        if (slot.IsInGame() && (to_all || slot.player->fields.team == current_player->fields.team))
+        if (SV_HearsChat(slot) && (to_all || TeamOf(slot) == TeamOf(*host_client)))
             SV_PrintIfRoom(slot, line);
     }
     Sys_ConsoleWrite("%s", line.c_str() + 1);
@@ -96,6 +101,9 @@ void Host_NameCommand() {
     if (!slot.name.empty() && slot.name != "unconnected" && slot.name != name)
         Con_Write("%s renamed to %s\n", slot.name.c_str(), name.c_str());
     slot.name = name;
+    // Between levels there is no entity to name, and each client is sent every name as it signs on to the next.
+    if (!sv_state.active)
+        return;
     slot.player->fields.net_name = PR_LendString(slot.name.c_str());
     Con_DevWrite("Sending new name to server...\n");
     slot.name_changed = true;
@@ -117,6 +125,8 @@ void Host_ColorCommand() {
         return;
     }
     host_client->colors = colors;
+    if (!sv_state.active)
+        return;
     host_client->colors_changed = true;
     current_player->fields.team = static_cast<float>(bottom + 1);
 }

@@ -10,9 +10,23 @@
 
 namespace {
 
-constexpr std::string_view CLIENT_COMMANDS[] = {"status",   "god",  "notarget", "fly",  "name",  "noclip", "say",
-                                                "say_team", "tell", "color",    "kill", "pause", "spawn",  "begin",
-                                                "prespawn", "kick", "ping",     "give", "ban"};
+// What a command of a client needs besides the connection. Between levels there is no level and no sign-on.
+enum class Needs { Connection, Level, SignOn };
+
+struct ClientCommand {
+    std::string_view name;
+    Needs needs;
+};
+
+constexpr ClientCommand CLIENT_COMMANDS[] = {
+    {"status", Needs::Connection}, {"god", Needs::Level},           {"notarget", Needs::Level},
+    {"fly", Needs::Level},         {"name", Needs::Connection},     {"noclip", Needs::Level},
+    {"say", Needs::Connection},    {"say_team", Needs::Connection}, {"tell", Needs::Connection},
+    {"color", Needs::Connection},  {"kill", Needs::Level},          {"pause", Needs::Level},
+    {"spawn", Needs::SignOn},      {"begin", Needs::SignOn},        {"prespawn", Needs::SignOn},
+    {"kick", Needs::Level},        {"ping", Needs::Connection},     {"give", Needs::Level},
+    {"ban", Needs::Connection},
+};
 
 void SV_ReadMoveMessage(ClientSlot& slot) {
     EdictFields& fields = slot.player->fields;
@@ -23,7 +37,8 @@ void SV_ReadMoveMessage(ClientSlot& slot) {
     const MoveCommand move{read_speed(), read_speed(), read_speed()};
     const int buttons = InMsg_Byte();
     const int impulse = InMsg_Byte();
-    if (inmsg_overrun)
+    // Between levels there is no player to move: this is a late one of the last level.
+    if (inmsg_overrun || !sv_state.active)
         return;
 
     slot.ping_samples[slot.ping_count++ % NUM_PING_SAMPLES] = static_cast<float>(sv_state.time - sent_after);
@@ -37,15 +52,22 @@ void SV_ReadMoveMessage(ClientSlot& slot) {
 }
 
 // A command that is not registered, as `ban` without a network, must not fall through to an alias of its name.
-bool IsClientCommand(std::string_view word) {
-    const auto is_word = [&](std::string_view command) { return Com_EqualsNoCase(command, word); };
-    return std::any_of(std::begin(CLIENT_COMMANDS), std::end(CLIENT_COMMANDS), is_word) && Cmd_RunsAsCommand(word);
+const ClientCommand* FindClientCommand(std::string_view word) {
+    const auto is_word = [&](const ClientCommand& command) { return Com_EqualsNoCase(command.name, word); };
+    const auto found = std::find_if(std::begin(CLIENT_COMMANDS), std::end(CLIENT_COMMANDS), is_word);
+    return found != std::end(CLIENT_COMMANDS) && Cmd_RunsAsCommand(word) ? found : nullptr;
 }
 
 void RunStringCommand(const ClientSlot& slot, const std::string& line) {
     Cmd_SplitLine(line);
-    if (!IsClientCommand(Cmd_Arg(0)))
+    const ClientCommand* const command = FindClientCommand(Cmd_Arg(0));
+    if (!command)
         return Con_DevWrite("%s tried to %s\n", slot.name.c_str(), line.c_str());
+    if (!sv_state.active && command->needs == Needs::Level)
+        return SV_PrintToClient("No level is running, so \"%s\" does nothing.\n", Cmd_Arg(0).c_str());
+    // A late answer to the last level's sign-on: the next level asks again.
+    if (!sv_state.active && command->needs == Needs::SignOn)
+        return;
     Cmd_RunLine(line, CommandOrigin::Client);
 }
 
@@ -93,7 +115,7 @@ void SV_ServiceClients() {
         if (!SV_ReadClientMessage(slot)) {
             if (slot.active)
                 SV_RemoveClient(false);
-        } else if (!slot.spawned) {
+        } else if (!slot.spawned || !sv_state.active) {
             slot.move = {};
         } else if (SV_IsRunning()) {
             SV_ApplyPlayerInput(*slot.player, slot.move);

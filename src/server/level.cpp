@@ -132,9 +132,14 @@ void ForgetLevel() {
 // the console rather than a loading screen.
 void KeepClientsForNextLevel() {
     ForgetLevel();
-    const std::span<const ClientSlot> slots = SV_Slots();
+    const std::span<ClientSlot> slots = SV_Slots();
     sv_persist.between_levels =
         std::any_of(slots.begin(), slots.end(), [](const ClientSlot& slot) { return slot.active; });
+    // Nobody is in a level now, or on the way into one.
+    for (ClientSlot& slot : slots) {
+        slot.entered = slot.spawned = slot.send_signon = false;
+        slot.signon_sent.reset();
+    }
     server_hooks.end_loading();
 }
 

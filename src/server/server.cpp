@@ -68,8 +68,11 @@ void Host_SetupClientSlots() {
 }
 
 void Host_RunServerTick() {
-    if (!sv_state.active)
-        return Host_CheckForNewClients();
+    if (!sv_state.active) {
+        Host_CheckForNewClients();
+        SV_ServiceClients();
+        return SV_TransmitToClients();
+    }
     progs_globals.frame_time = SV_FrameSeconds();
     SV_ResetDatagram();
     Host_CheckForNewClients();

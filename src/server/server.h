@@ -112,6 +112,11 @@ inline std::span<ClientSlot> SV_Slots() {
     return {sv_persist.clients, static_cast<size_t>(sv_persist.max_clients)};
 }
 
+// A client that is told what the players say: one in the game, or any that waits between levels.
+inline bool SV_HearsChat(const ClientSlot& slot) {
+    return slot.IsInGame() || (slot.active && sv_persist.between_levels);
+}
+
 inline int SV_SlotIndex(const ClientSlot& slot) {
     return static_cast<int>(&slot - sv_persist.clients);
 }
@@ -134,5 +139,5 @@ void SV_Setup();
 void Host_SetupClientSlots();
 
 // One frame of the level: new connections, their messages, physics, and what the clients are sent. Between levels
-// only the new connections, which wait with the others.
+// there is no physics, and the clients that wait are heard and kept alive; new ones wait with them.
 void Host_RunServerTick();

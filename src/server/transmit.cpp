@@ -119,6 +119,9 @@ bool SendReliable(ClientSlot& slot) {
 bool SendTo(ClientSlot& slot) {
     if (slot.spawned)
         return SV_SendUnreliableFrame(slot) && SendReliable(slot);
+    // Between levels a client is sent what the others say, and kept alive while they say nothing.
+    if (!sv_state.active)
+        return SendReliable(slot) && SV_KeepAliveNop(slot);
     return slot.send_signon ? SendReliable(slot) : SV_KeepAliveNop(slot);
 }
 
@@ -152,14 +155,16 @@ void SV_EndFrameEntities() {
 } // namespace
 
 void SV_TransmitToClients() {
-    SV_PropagateReliable();
+    if (sv_state.active)
+        SV_PropagateReliable();
     for (ClientSlot& slot : SV_Slots()) {
         if (slot.active && !SendTo(slot)) {
             const ServedClient served(slot);
             SV_RemoveClient(true);
         }
     }
-    SV_EndFrameEntities();
+    if (sv_state.active)
+        SV_EndFrameEntities();
 }
 
 void SV_WriteName(sizebuf& out, const ClientSlot& slot) {

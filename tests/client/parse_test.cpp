@@ -40,6 +40,19 @@ TEST_F(Parse, AnswersEachSignOnStage) {
     EXPECT_EQ(cl_persist.signon, 4);
 }
 
+// What the player says while a level changes waits for the next level; an answer to the last one's sign-on does not.
+TEST_F(Parse, ANewLevelKeepsThePlayersQueuedLinesAndDropsOldAnswers) {
+    Join();
+    Run("forward one");
+    CL_WriteToServer(); // on its way, and unacknowledged until the server reads it
+    Receive(ServerInfo().U8(25).U8(1));
+    Run("forward two");
+    Receive(ServerInfo().U8(25).U8(1)); // the level changes again before the first answer could go
+    Run("forward three");
+    EXPECT_THAT(TakeSent(), testing::EndsWith("\4forward one\0"s)); // after a move
+    EXPECT_EQ(TakeSent(), "\4forward two\0\4prespawn\0\4forward three\0"s);
+}
+
 TEST_F(Parse, WhatAnUpdateOmitsComesFromTheBaseline) {
     Join();
     Receive(ByteWriter().U8(22).I16(300).U8(2).U8(7).U8(0).U8(0).I16(8).U8(0).I16(16).U8(64).I16(24).U8(0));

@@ -1,6 +1,7 @@
 // A dedicated server and two players, each in a process and a window of their own.
 #include "support/pilot.h"
 
+#include "platform/clock.h"
 #include "support/remote_client.h"
 
 #include <gmock/gmock.h>
@@ -104,6 +105,31 @@ TEST_F(TwoPlayers, ANewcomerWhileTheyWaitForALevelGoesOnWithTheOtherAfterAKick) 
         ASSERT_TRUE(game->WaitFor("The Summit") && game->WaitFor(IN_THE_GAME)) << game->Log();
     EXPECT_TRUE(Scores("Cat", 0)) << server.Output();
     EXPECT_THAT(ann.Log() + cat.Log() + server.Output(), Not(HasSubstr("Host_Error")));
+}
+
+// However long the next level takes, which here is twice the time-out of either end, the players hear each other.
+TEST_F(TwoPlayers, WaitForTheNextLevelAsLongAsItTakesAndTalkMeanwhile) {
+    constexpr double WAIT_SECONDS = 25;
+    for (GameSession* game : {&ann, &bob})
+        game->Run("net_messagetimeout 12");
+    server.Send("net_messagetimeout 12; changelevel nowhere\n");
+    ASSERT_TRUE(server.WaitFor("Couldn't spawn server")) << server.Output();
+    const double start = Sys_Seconds();
+
+    // Each line leaves while the one before it may still be on its way.
+    for (const char* line : {"say one", "say two", "say three", "god"})
+        bob.Run(line);
+    EXPECT_TRUE(ann.WaitFor("Bob: one") && ann.WaitFor("Bob: two") && ann.WaitFor("Bob: three")) << ann.Log();
+    EXPECT_TRUE(bob.WaitFor("No level is running, so \"god\" does nothing.")) << bob.Log();
+    Sys_Sleep(std::max(0.0, WAIT_SECONDS - (Sys_Seconds() - start)));
+
+    server.Send("changelevel arena\n");
+    for (GameSession* game : {&ann, &bob})
+        ASSERT_TRUE(game->WaitFor("The Summit") && game->WaitFor(IN_THE_GAME)) << game->Log();
+    const std::string output = server.Output();
+    EXPECT_EQ(output.find("Bob: two"), output.rfind("Bob: two"));
+    EXPECT_TRUE(Scores("Ann", 0) && Scores("Bob", 0)) << server.Output();
+    EXPECT_THAT(ann.Log() + bob.Log() + server.Output(), Not(AnyOf(HasSubstr("Host_Error"), HasSubstr("removed"))));
 }
 
 TEST_F(TwoPlayers, AKilledOneFreesItsSlotAfterTheTimeOutAndAStoppedOneAtOnce) {

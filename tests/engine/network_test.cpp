@@ -204,6 +204,38 @@ TEST(Network, BetweenLevelsAKickActsAtOnceAndANewcomerWaitsWithTheOthers) {
     EXPECT_THAT(status, AllOf(HasSubstr(" ann "), HasSubstr(" cat "), Not(HasSubstr("unconnected"))));
 }
 
+TEST(Network, BetweenLevelsOneWhoQuitsFreesTheSlotAndTheOthersHearEachOther) {
+    LoopbackServer server(2);
+    ASSERT_TRUE(RunsLevel(server));
+    RemoteClients clients;
+    RemoteClient& ann = clients.emplace_back(server.port, "ann");
+    RemoteClient& bob = clients.emplace_back(server.port, "bob");
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+    server.Send("changelevel nowhere\n");
+    ASSERT_TRUE(PollUntil(clients, [&] { return server.WaitFor("Couldn't spawn server", 0.01); })) << server.Output();
+
+    ann.SayGoodbye();
+    ASSERT_TRUE(PollUntil(clients, [&] { return server.WaitFor("Client ann removed", 0.01); })) << server.Output();
+    ASSERT_TRUE(Answers(server, "status; echo counted", {"players: 1 active (2 max)\n", "counted"}));
+    const RemoteClient& cat = clients.emplace_back(server.port, "cat");
+    ASSERT_TRUE(PollUntil(clients, [&] { return cat.Accepted() || !cat.refusal.empty(); }));
+    ASSERT_TRUE(cat.Accepted()) << cat.refusal;
+
+    for (const char* line : {"say one", "say two", "say three"})
+        bob.SendCommand(line);
+    ASSERT_TRUE(Hears(clients, cat, "bob: three")) << server.Output();
+    EXPECT_THAT(cat.received, HasSubstr("bob: one\n\0\x08\x01"
+                                        "bob: two\n\0\x08\x01"
+                                        "bob: three\n"sv));
+    EXPECT_EQ(RefusalOfNewcomer(server.port), "Server is full.\n");
+
+    server.Send("changelevel start\n");
+    const int bob_goal = bob.frames + 2, cat_goal = cat.frames + 2;
+    ASSERT_TRUE(PollUntil(clients, [&] { return bob.frames >= bob_goal && cat.frames >= cat_goal; }))
+        << server.Output();
+    EXPECT_TRUE(Answers(server, "status", {"players: 2 active (2 max)\n"}));
+}
+
 TEST(Network, WithNoLevelANewcomerIsRefusedAndHoldsNoSlotInTheNext) {
     // Started without one, and after a level that failed to load while nobody played.
     const std::vector<std::string> starts[] = {{}, {"+map", "arena", "+changelevel", "nowhere"}};

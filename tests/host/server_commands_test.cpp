@@ -1,6 +1,7 @@
 // The commands that run levels and act on players.
 #include "core/args.h"
 #include "core/host_state.h"
+#include "platform/clock.h"
 #include "resources/model.h"
 #include "server/level.h"
 #include "support/server_fixture.h"
@@ -190,6 +191,65 @@ TEST_F(ListenServer, WaitingPlayersAreToldWhenTheGameEnds) {
         EXPECT_EQ(net_active_count, 0) << ending;
         EXPECT_FALSE(sv_persist.between_levels) << ending;
     }
+}
+
+// Between levels the players are heard: they talk to each other, are answered, and may leave.
+TEST_F(ListenServer, WaitingPlayersTalkAreAnsweredAndMayLeave) {
+    TestClient& ann = StartWithPlayer();
+    TestClient& bob = Join("Bob");
+    TestClient& cat = Join("Cat");
+    Run("teamplay 1; changelevel nowhere");
+    Command(cat, "color 4");
+    EXPECT_EQ(Command(bob, "name Rob"), "");
+    for (TestClient* client : {&ann, &bob, &cat})
+        client->TakeReliable();
+    TakeOutput();
+
+    ann.SendCommand("say one");
+    ann.SendCommand("say_team two");
+    ann.SendCommand("tell rob three");
+    Tick();
+    EXPECT_EQ(bob.TakeReliable(), "\x08\1player: one\n\0\x08\1player: two\n\0\x08player: rob three\n\0"s);
+    EXPECT_EQ(cat.TakeReliable(), "\x08\1player: one\n\0"s);
+    EXPECT_EQ(TakeOutput(), "player: one\nplayer: two\n");
+
+    // A level's commands are answered, and what the last level's sign-on or moves left is read past.
+    EXPECT_EQ(Command(ann, "god"), "\x08No level is running, so \"god\" does nothing.\n\0"s);
+    ann.SendMove({200, 0, 0});
+    for (const char* command : {"prespawn", "spawn", "begin", "kill"})
+        ann.SendCommand(command);
+    Tick(2);
+    EXPECT_EQ(ann.TakeReliable(), "\x08No level is running, so \"kill\" does nothing.\n\0"s);
+    EXPECT_THAT(Command(ann, "status"), HasSubstr("players: 3 active (4 max)\n"));
+
+    // One says goodbye, and one has been silent for too long.
+    MessageBuffer<1> goodbye;
+    SZ_PutByte(goodbye, clc_disconnect);
+    cat.Send(goodbye.Contents());
+    Tick();
+    EXPECT_EQ(cat.socket, nullptr);
+    Run("net_messagetimeout 12");
+    Sys_StartClock(Sys_Seconds() + 13);
+    bob.SendCommand("ping");
+    Tick();
+    EXPECT_EQ(ann.socket, nullptr);
+    EXPECT_THAT(Run("status"), HasSubstr("players: 1 active (4 max)\n"));
+
+    Run("changelevel next");
+    Tick();
+    SignOn(bob);
+    EXPECT_EQ(bob.Slot().name.view(), "Rob");
+    EXPECT_EQ(bob.Player().fields.net_name.view(), "Rob");
+}
+
+TEST_F(ListenServer, WaitingPlayersAreKeptAlive) {
+    TestClient& client = StartWithPlayer();
+    Run("changelevel nowhere");
+    SZ_Reset(client.frame);
+    Tick(90);
+    EXPECT_EQ(client.frame.length, 0);
+    Tick(20);
+    EXPECT_EQ(AsText(client.frame.Contents()), "\x01");
 }
 
 TEST_F(ServerCommands, NamesAndColoursReachEveryone) {

@@ -94,6 +94,10 @@ void RemoteClient::SendCommand(std::string_view line) {
         SendOldestCommand();
 }
 
+void RemoteClient::SayGoodbye() {
+    SendPacket(UNRELIABLE, move_sequence++, AsBytes(std::string(1, char{clc_disconnect})));
+}
+
 void RemoteClient::AdvanceSignOn() {
     const std::vector<std::string> answers[] = {{"prespawn"}, {"name " + name, "spawn"}, {"begin"}};
     const std::string marker{char{svc_signonnum}, static_cast<char>(stage + 1)};

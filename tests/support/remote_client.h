@@ -25,6 +25,7 @@ public:
 
     // Once the server has accepted it.
     void SendCommand(std::string_view line);
+    void SayGoodbye();
     bool Accepted() const { return accepted; }
 
     int frames = 0;       // received since it entered the game
