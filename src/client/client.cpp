@@ -47,11 +47,16 @@ void QueuePlayerSetup() {
     QueueStringCommand(Com_Format("spawn %s", cl_persist.spawn_parameters.c_str()));
 }
 
+// Nothing comes back to say that it arrived, so it goes more than once: one lost packet must not leave the player on
+// the server. The server ends the connection at the first copy, and the rest find it closed.
+constexpr int GOODBYE_COPIES = 3;
+
 void SayGoodbye() {
     Con_DevWrite("Sending clc_disconnect\n");
     SZ_Reset(cl_persist.message);
     SZ_PutByte(cl_persist.message, clc_disconnect);
-    NET_SendUnreliable(cl_persist.connection, cl_persist.message);
+    for (int copy = 0; copy < GOODBYE_COPIES; copy++)
+        NET_SendUnreliable(cl_persist.connection, cl_persist.message);
     SZ_Reset(cl_persist.message);
 }
 

@@ -105,7 +105,8 @@ TEST(Network, ASlotIsLetGoOnceItsClientHasGivenUpWithoutAWord) {
         const RemoteClient deaf(server.port, "deaf"); // it asks, and is gone before any answer
     }
     EXPECT_EQ(RefusalOfNewcomer(server.port), "Server is full.\n");
-    ASSERT_TRUE(PollUntil(clients, [&] { return server.WaitFor("Client unconnected removed", 0.01); }, 12))
+    ASSERT_TRUE(PollUntil(
+        clients, [&] { return server.WaitFor("Client unconnected removed", 0.01); }, 12))
         << server.Output();
 
     clients.emplace_back(server.port, "bob");
