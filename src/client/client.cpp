@@ -34,6 +34,10 @@ cvar autofovmax{"autofovmax", "50", CVAR_ARCHIVE};
 
 constexpr double KEEPALIVE_SECONDS = 5;
 
+// Nothing comes back to say that it arrived, so it goes more than once: one lost packet must not leave the player on
+// the server. The server ends the connection at the first copy, and the rest find it closed.
+constexpr int GOODBYE_COPIES = 3;
+
 double last_sent_seconds = 0; // real time of the last reliable message or keep-alive
 
 // The answers to the sign-on in the message, as ranges of it. They are for one level only, while what the player
@@ -75,7 +79,8 @@ void SayGoodbye() {
     Con_DevWrite("Sending clc_disconnect\n");
     EmptyMessage();
     SZ_PutByte(cl_persist.message, clc_disconnect);
-    NET_SendUnreliable(cl_persist.connection, cl_persist.message);
+    for (int copy = 0; copy < GOODBYE_COPIES; copy++)
+        NET_SendUnreliable(cl_persist.connection, cl_persist.message);
     EmptyMessage();
 }
 

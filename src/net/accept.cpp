@@ -100,14 +100,16 @@ zsocket* AnswerConnect(const Request& request) {
     if (InMsg_String() != NET_GAME_NAME)
         return nullptr;
     zsocket* socket = nullptr;
-    if (InMsg_Byte() != NET_PROTOCOL_VERSION)
+    if (InMsg_Byte() != NET_PROTOCOL_VERSION) {
         Reject(request, "Incompatible version.\n");
-    else if (const zsocket* existing = FindConnectionOfRepeat(request))
+    } else if (const zsocket* existing = FindConnectionOfRepeat(request)) {
         Accept(request, *existing);
-    else if ((socket = Datagram_NewConnection(request.driver, request.from)))
+    } else if ((socket = Datagram_NewConnection(request.driver, request.from))) {
+        socket->made_on_request = true;
         Accept(request, *socket);
-    else
+    } else {
         Reject(request, "Server is full.\n");
+    }
     return socket;
 }
 

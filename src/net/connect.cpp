@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr int CONNECT_TRIES = 3;
-constexpr double SECONDS_A_TRY = 2.5;
+// The server drops a connection that has never heard from its client once the client would have stopped asking, so
+// a client that has its answer says so at once, with empty messages, a few in case one is lost.
+constexpr int ARRIVAL_NOTICES = 3;
 
 void ListReplyingServer(LanSocketDriver& driver) {
     const std::optional<NetAddress> address = driver.parse_address(InMsg_String());
@@ -97,6 +98,8 @@ bool Handshake(zsocket& socket) {
     socket.address_text = socket.lan_driver->lookup_host_name(socket.address);
     socket.address.port = static_cast<uint16_t>(port);
     socket.last_received_time = NET_UpdateTime();
+    for (int notice = 0; notice < ARRIVAL_NOTICES; notice++)
+        Datagram_SendUnreliable(socket, {});
     Con_Write("Connection accepted\n");
     return true;
 }

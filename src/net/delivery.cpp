@@ -45,9 +45,10 @@ void Datagram_ResendFragment(zsocket& socket) {
 using Outcome = std::optional<NetResult>;
 
 Outcome ReceiveUnreliable(zsocket& socket, uint32_t sequence, ByteSpan payload) {
+    // Reading goes on: on a link that reorders, the packets behind an old one would otherwise wait a frame each.
     if (sequence < socket.unreliable_receive_sequence) {
         Con_DevWrite("Got a stale datagram\n");
-        return NetResult::Nothing;
+        return std::nullopt;
     }
     if (const uint32_t gap = sequence - socket.unreliable_receive_sequence) {
         counts.droppedDatagrams += gap;
@@ -152,6 +153,12 @@ void Datagram_PrintSocketStats(const zsocket& socket) {
     Con_Write("sendSeq = %4u   recvSeq = %4u   \n\n", socket.sendSeq, socket.recvSeq);
 }
 
+// A client whose every answer was lost gives up, and will never use the connection that was made for it.
+bool HasGivenUp(const zsocket& socket) {
+    return socket.made_on_request && !socket.heard_from_peer &&
+           net_clock - socket.connect_time > CONNECT_TRIES * SECONDS_A_TRY;
+}
+
 } // namespace
 
 NetResult Datagram_Receive(zsocket& socket) {
@@ -161,7 +168,8 @@ NetResult Datagram_Receive(zsocket& socket) {
     for (int count = 0; !outcome && count < MAX_PACKETS_AT_ONCE; count++)
         outcome = ReadPacket(socket);
     Datagram_ReliableReady(socket);
-    return outcome.value_or(NetResult::Nothing);
+    const NetResult result = outcome.value_or(NetResult::Nothing);
+    return result == NetResult::Nothing && HasGivenUp(socket) ? NetResult::Failed : result;
 }
 
 bool Datagram_SendReliable(zsocket& socket, ByteSpan message) {

@@ -38,6 +38,7 @@ struct zsocket {
     uint32_t unreliable_send_sequence = 0, unreliable_receive_sequence = 0;
     bool awaiting_delivery = false; // read for acknowledgements only, so a new message is left to be sent again
     bool heard_from_peer = false;   // a packet from the peer came to this connection's own socket
+    bool made_on_request = false;   // the server's end, made when a client asked to connect
 };
 
 struct ServerSummary {

@@ -36,6 +36,10 @@ enum ControlCommand {
 constexpr std::string_view NET_GAME_NAME = "ZELVO";
 constexpr int NET_PROTOCOL_VERSION = 3;
 
+// A client asks this many times, waiting this long for each answer, before it gives up.
+constexpr int CONNECT_TRIES = 3;
+constexpr double SECONDS_A_TRY = 2.5;
+
 // A control packet to be sent: its body is appended with the message writers.
 struct ControlPacket : MessageBuffer<4 * MAX_DATAGRAM> {
     explicit ControlPacket(ControlCommand command);

@@ -94,6 +94,30 @@ TEST(Network, AKilledClientFreesItsSlotAfterTheTimeOut) {
     EXPECT_TRUE(Answers(server, "status", {"players: 2 active", "survivor", "heir"}));
 }
 
+// A client whose every answer is lost asks three times, 2.5 s apart, and gives up.
+TEST(Network, ASlotIsLetGoOnceItsClientHasGivenUpWithoutAWord) {
+    LoopbackServer server(2);
+    ASSERT_TRUE(RunsLevel(server));
+    RemoteClients clients;
+    clients.emplace_back(server.port, "ann");
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+    {
+        const RemoteClient deaf(server.port, "deaf"); // it asks, and is gone before any answer
+    }
+    EXPECT_EQ(RefusalOfNewcomer(server.port), "Server is full.\n");
+    ASSERT_TRUE(PollUntil(
+        clients, [&] { return server.WaitFor("Client unconnected removed", 0.01); }, 12))
+        << server.Output();
+
+    clients.emplace_back(server.port, "bob");
+    ASSERT_TRUE(PlayFrames(clients, 2)) << server.Output();
+    const size_t start = server.Output().size();
+    ASSERT_TRUE(Answers(server, "status; echo counted", {"counted"}));
+    const std::string status = server.Output().substr(start);
+    EXPECT_THAT(status, HasSubstr("players: 2 active (2 max)\n"));
+    EXPECT_THAT(status, AllOf(HasSubstr(" ann "), HasSubstr(" bob "), Not(HasSubstr("unconnected"))));
+}
+
 TEST(Network, OneServerQueriesAnother) {
     LoopbackServer server(4), asker(4);
     ASSERT_TRUE(RunsLevel(server));

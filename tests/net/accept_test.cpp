@@ -1,5 +1,7 @@
 // A server's answers to control packets written by hand.
+#include "net/driver.h"
 #include "net/packet.h"
+#include "platform/clock.h"
 #include "support/net_fixture.h"
 
 #include <gmock/gmock.h>
@@ -63,6 +65,52 @@ TEST_F(Accept, AClientWhoseAnswerIsLostAsksAgainAndKeepsOneConnection) {
     Wait(0.1);
     EXPECT_EQ(NET_GetMessage(client), NetResult::Reliable);
     EXPECT_EQ(IncomingText(), "level");
+}
+
+// A client asks three times, 2.5 s apart, before it gives up.
+TEST_F(Accept, DropsAConnectionThatItsClientNeverReachedOnceTheClientHasGivenUp) {
+    zsocket* unheard = Admit(CLIENT);
+    zsocket* heard = Admit(LanAddress(3));
+    ASSERT_TRUE(unheard && heard);
+    Wait(1);
+    Deliver(LanAddress(3), heard->lan_socket, Wire("00100008 00000000"));
+    ASSERT_EQ(NET_GetMessage(heard), NetResult::Unreliable);
+    Wait(6.4);
+    EXPECT_EQ(NET_GetMessage(unheard), NetResult::Nothing);
+    Wait(0.2);
+    EXPECT_EQ(NET_GetMessage(unheard), NetResult::Failed);
+    EXPECT_EQ(NET_GetMessage(heard), NetResult::Nothing);
+
+    // Asking again, it is a new client.
+    NET_CloseSocket(unheard);
+    TakeSent();
+    zsocket* again = Admit(CLIENT);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->disconnected);
+    EXPECT_EQ(net_active_sockets.size(), 2);
+    EXPECT_EQ(NET_GetMessage(again), NetResult::Nothing);
+}
+
+TEST_F(Accept, KeepsAClientThatHadOnlyItsLastAnswer) {
+    zsocket* accepted = nullptr;
+    while_asleep = [&] {
+        link.loss = Sys_Seconds() < 5 ? 1 : 0; // the first two answers, after the search that comes first
+        if (zsocket* socket = NET_AcceptNewConnection())
+            accepted = socket;
+        link.loss = 0;
+    };
+    zsocket* client = NET_OpenConnection("10.0.0.1");
+    ASSERT_NE(client, nullptr) << TakeOutput();
+    EXPECT_THAT(TakeOutput(), testing::HasSubstr("still trying...\nstill trying...\nConnection accepted\n"));
+    ASSERT_NE(accepted, nullptr);
+
+    while_asleep = nullptr;
+    Wait(3);
+    while (NET_GetMessage(accepted) == NetResult::Unreliable)
+        EXPECT_THAT(net_incoming.Contents(), IsEmpty());
+    ASSERT_TRUE(NET_SendMessage(accepted, MessageOf(Wire("'level'"))));
+    Wait(0.1);
+    EXPECT_EQ(NET_GetMessage(client), NetResult::Reliable);
 }
 
 TEST_F(Accept, RefusesAnotherVersionAndAClientTooMany) {

@@ -114,8 +114,12 @@ TEST_F(Client, SearchRepliesAreCutAndCheckedAndNeverLookedUp) {
     EXPECT_EQ(name_lookups, 0);
 }
 
+// And says at once that it is there, so that the server does not take it for one that has given up.
 TEST_F(Client, MovesToThePortThatTheServerGives) {
+    std::vector<std::pair<int, Bytes>> after_answer;
     answer = [&](const LanPacket& request) {
+        if (request.to.port != 27000)
+            return after_answer.emplace_back(request.to.port, request.bytes), void();
         EXPECT_EQ(request.bytes, CONNECT_REQUEST);
         Deliver(LanAddress(9), request.from.port, ControlWire("82 'not the server' 00"));
         for (const char* packet : {"", "0009000a 00000000 'hi'", "80000009 81 39300000"})
@@ -128,10 +132,11 @@ TEST_F(Client, MovesToThePortThatTheServerGives) {
     EXPECT_FALSE(net_return_on_error);
     EXPECT_EQ(menu_returns, 0);
 
-    int port = 0;
-    answer = [&](const LanPacket& packet) { port = packet.to.port; };
     NET_SendUnreliable(socket, MessageOf(Wire("01")));
-    EXPECT_EQ(port, 12345);
+    EXPECT_THAT(after_answer,
+                ElementsAre(std::pair(12345, Wire("00100008 00000000")), std::pair(12345, Wire("00100008 00000001")),
+                            std::pair(12345, Wire("00100008 00000002")),
+                            std::pair(12345, Wire("00100009 00000003 01"))));
 }
 
 TEST_F(Client, FindsAServerByItsNameOrBecauseItIsTheOnlyOne) {

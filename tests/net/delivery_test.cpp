@@ -93,7 +93,7 @@ TEST_F(Delivery, JoinsFragmentsAndAcknowledgesDuplicatesWithoutDeliveringThem) {
     EXPECT_EQ(Run("net_stats \"10.0.0.9:5000\""), "");
 }
 
-TEST_F(Delivery, NumbersUnreliableMessagesAndDropsStaleOnes) {
+TEST_F(Delivery, NumbersUnreliableMessagesAndReadsPastStaleOnes) {
     for (const char* text : {"a", "bc"})
         EXPECT_TRUE(NET_SendUnreliable(socket, MessageOf(AsBytes(text))));
     EXPECT_THAT(TakeSent(), ElementsAre(Wire("00100009 00000000 'a'"), Wire("0010000a 00000001 'bc'")));
@@ -101,16 +101,18 @@ TEST_F(Delivery, NumbersUnreliableMessagesAndDropsStaleOnes) {
     EXPECT_EQ(Receive("00100009 00000000 'p'"), NetResult::Unreliable);
     EXPECT_EQ(Receive("00100009 00000003 'q'"), NetResult::Unreliable);
     EXPECT_EQ(IncomingText(), "q");
-    EXPECT_EQ(Receive("00100009 00000002 'r'"), NetResult::Nothing);
+    Deliver(PEER, socket->lan_socket, Wire("00100009 00000002 'r'"));
+    EXPECT_EQ(Receive("00100009 00000004 's'"), NetResult::Unreliable);
+    EXPECT_EQ(IncomingText(), "s");
     EXPECT_EQ(Receive("001000"), NetResult::Nothing);
     EXPECT_EQ(TakeOutput(), "Dropped 2 datagram(s)\nGot a stale datagram\n");
     EXPECT_EQ(Run("net_stats"), "unreliable messages sent   = 2\n"
-                                "unreliable messages recv   = 2\n"
+                                "unreliable messages recv   = 3\n"
                                 "reliable messages sent     = 0\n"
                                 "reliable messages received = 0\n"
                                 "packetsSent                = 2\n"
                                 "packetsReSent              = 0\n"
-                                "packetsReceived            = 3\n"
+                                "packetsReceived            = 4\n"
                                 "receivedDuplicateCount     = 0\n"
                                 "shortPacketCount           = 1\n"
                                 "droppedDatagrams           = 2\n");
@@ -234,10 +236,13 @@ struct Stream {
             ASSERT_TRUE(NET_SendMessage(from, MessageOf(Message(next_sent))));
             next_sent += 2;
         }
-        for (NetResult result; (result = NET_GetMessage(to)) != NetResult::Nothing; next_expected += 2) {
+        for (NetResult result; (result = NET_GetMessage(to)) != NetResult::Nothing;) {
+            if (result == NetResult::Unreliable && net_incoming.length == 0)
+                continue; // the client's word that it has its answer
             ASSERT_EQ(result, NetResult::Reliable);
             ASSERT_LT(next_expected, next_sent);
             ASSERT_TRUE(IncomingText() == AsText(Message(next_expected))) << "length " << next_expected;
+            next_expected += 2;
         }
     }
 
@@ -312,6 +317,55 @@ TEST(BadLink, WhatArrivesWhileTheServerWaitsForAllIsReadOnceAndInOrder) {
     for (int number = 0; number < MESSAGES; number++)
         expected.push_back(std::to_string(number));
     EXPECT_EQ(heard, expected);
+}
+
+// The longest that a line took to be read, of those that a client says once a second while it sends a move each
+// frame, as a player does, to a server that reads once a frame.
+double SlowestLine(const LinkQuality& quality) {
+    constexpr double CLIENT_FRAME = 1.0 / 72, SERVER_FRAME = 0.05, SECONDS = 30;
+    NetFixture net;
+    const auto [client, server] = ConnectForGood(net);
+    if (!client || !server) {
+        ADD_FAILURE() << net.TakeOutput();
+        return 0;
+    }
+    net.link = quality;
+    std::vector<double> said; // when each line was said
+    size_t heard = 0;
+    double slowest = 0, next_server_frame = 0;
+    for (double now = Sys_Seconds(), end = now + SECONDS; now < end; net.Wait(CLIENT_FRAME), now = Sys_Seconds()) {
+        if (now - said.size() > end - SECONDS + 1 && NET_ReliableReady(client)) {
+            NET_SendMessage(client, MessageOf(AsBytes(std::to_string(said.size()))));
+            said.push_back(now);
+        }
+        NET_SendUnreliable(client, MessageOf(AsBytes("move")));
+        while (NET_GetMessage(client) != NetResult::Nothing)
+            continue;
+        if (now < next_server_frame)
+            continue;
+        next_server_frame = now + SERVER_FRAME;
+        for (NetResult result; (result = NET_GetMessage(server)) != NetResult::Nothing;) {
+            if (result == NetResult::Reliable && IncomingText() == std::to_string(heard))
+                slowest = std::max(slowest, now - said.at(heard++));
+        }
+    }
+    EXPECT_GE(heard + 1, said.size()) << "lines said " << said.size();
+    return slowest;
+}
+
+// A line waits for the link and for the server's next frame, however the link orders the packets that it carries.
+void ExpectEveryLineSoon(const LinkQuality& link) {
+    const double slowest = SlowestLine(link);
+    EXPECT_LT(slowest, link.max_delay + 0.15);
+    testing::Test::RecordProperty("slowest_line_ms", std::to_string(std::lround(slowest * 1000)));
+}
+
+TEST(BadLink, ALineOverAFixedDelayIsReadInTheFrameAfterItArrives) {
+    ExpectEveryLineSoon({.min_delay = 0.075, .max_delay = 0.075});
+}
+
+TEST(BadLink, ALineOverADelayThatVariesIsReadAsSoonThoughThePacketsOvertakeEachOther) {
+    ExpectEveryLineSoon({.min_delay = 0, .max_delay = 0.15});
 }
 
 } // namespace

@@ -71,7 +71,7 @@ bool SendTo(int socket, ByteSpan bytes, const NetAddress& to) {
             fixture->other_hosts(packet);
     } else if (Fraction() >= link.loss) {
         for (int copies = Fraction() < link.repeat ? 2 : 1; copies > 0; copies--)
-            Enqueue(packet, Fraction() * link.max_delay);
+            Enqueue(packet, link.min_delay + Fraction() * (link.max_delay - link.min_delay));
     }
     return true;
 }

@@ -24,8 +24,8 @@ struct LanPacket {
 
 // What happens to the packets between two sockets of this host.
 struct LinkQuality {
-    double loss = 0, repeat = 0; // probabilities
-    double max_delay = 0;        // each copy takes its own time, so they overtake each other
+    double loss = 0, repeat = 0;         // probabilities
+    double min_delay = 0, max_delay = 0; // each copy takes its own time between them, so they overtake each other
 };
 
 // This process is host 1. Time passes only in Wait and while the engine sleeps.
