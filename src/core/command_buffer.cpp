@@ -199,13 +199,17 @@ bool NothingLeftToRun(const HeldText& held) {
     return true;
 }
 
+void CountBufferLine() {
+    if (++line_run.buffer_lines > MAX_BUFFER_LINES && !line_run.buffer_looping_since)
+        line_run.buffer_looping_since = Sys_Seconds();
+}
+
 // The buffer's next line, or else the last held text's, and the chain it belongs to. False when nothing is left.
 bool TakeNextLine(std::string& line) {
     if (consumed < cbuf_pending_text.size()) {
         TakeLine(cbuf_pending_text, consumed, line);
         line_run.calls = nullptr;
-        if (++line_run.buffer_lines > MAX_BUFFER_LINES && !line_run.buffer_looping_since)
-            line_run.buffer_looping_since = Sys_Seconds();
+        CountBufferLine();
         return true;
     }
     ForgetTakenTexts();
@@ -214,6 +218,8 @@ bool TakeNextLine(std::string& line) {
     HeldText& held = held_back.back();
     TakeLine(held.text, held.consumed, line);
     line_run.calls = CallsInThisRun(held);
+    if (held.source == Source::Buffer)
+        CountBufferLine();
     return true;
 }
 

@@ -211,8 +211,13 @@ TEST(Scripts, LoopsAreStoppedASecondAfterTheyBeganWhateverTheirLinesDo) {
 TEST(Scripts, TextThatComesBackThroughTheBufferIsStoppedAsALoop) {
     CoreFixture core({"+stuffcmds"});
     UseTestClock();
-    EXPECT_THAT(core.Run("stuffcmds"), testing::EndsWith("Cbuf_RunLines: runaway loop\n"));
-    EXPECT_EQ(core.Run("echo still here"), "still here \n");
+    // As the game's program may add a line at every level that a line loads.
+    Cmd_AddCommand("later", [] { Cbuf_AddText("later\n"); });
+    core.AddFile("later.cfg", "later\n");
+    for (const char* text : {"stuffcmds", "exec later.cfg"}) {
+        EXPECT_THAT(core.Run(text), testing::EndsWith("Cbuf_RunLines: runaway loop\n")) << text;
+        EXPECT_EQ(core.Run("echo still here"), "still here \n") << text;
+    }
 }
 
 // A chain of scripts, each running the next and then noting its number and a filler of `filler_size` bytes.
