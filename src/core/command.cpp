@@ -157,7 +157,7 @@ void Cmd_RunLine(std::string_view text, CommandOrigin origin) {
     if (const auto command = newest_by_name.find(name); command != newest_by_name.end())
         command->second();
     else if (const char* alias = Cmd_FindAlias(name))
-        Cbuf_PrependText(alias);
+        Cbuf_PrependAlias(name, alias);
     else if (!Cvar_HandleCommand())
         Con_Write("Unknown command \"%s\"\n", name.c_str());
 }

@@ -9,10 +9,16 @@
 void Cbuf_AddText(std::string_view text);
 void Cbuf_PrependText(std::string_view text);
 
+// Puts an alias's text in front of the pending text, or drops it, as Cbuf_PrependText does. Its lines are known to come
+// from that alias, so that one that runs itself is seen to loop.
+void Cbuf_PrependAlias(std::string_view name, std::string_view text);
+
 // Puts a script file in front of the pending text, however long it is: all of its lines run, in order, before the text
 // that was pending. False when there is no such file or it could not be read whole. Scripts call scripts to any depth
 // that a person writes; a script that calls itself before its end is dropped, with a console line that names it, once
-// megabytes of text wait behind it.
+// megabytes of text wait behind it. A script that runs others holds only what it has still to run. A quotation mark
+// that is never closed and takes in the lines after its own is named, with its line, and the script counts as
+// unfinished.
 bool Cbuf_PrependFile(std::string_view name);
 
 // How far the script in a file has come, by whatever name it was found: not run at all; unfinished, when it could not
@@ -20,9 +26,10 @@ bool Cbuf_PrependFile(std::string_view name);
 enum class ScriptRun { NotRun, Unfinished, Whole };
 ScriptRun Cbuf_ScriptRun(const FileOrigin& file);
 
-// Runs lines until the buffer is empty or one of them is `wait`. A command may call it again. Lines that loop without a
-// `wait` are dropped, with the scripts they come from, well within a second, whatever their lengths. Once the process
-// is asked to end, it stops and leaves the rest.
+// Runs lines until the buffer is empty or one of them is `wait`. A command may call it again. Lines that come back to a
+// script or an alias from within its own text, in a run without a `wait`, are a loop: a second after it began, it is
+// dropped with the scripts that it comes from, whatever its lines do. A script that ends is never stopped, however
+// long it takes. Once the process is asked to end, it stops and leaves the rest.
 void Cbuf_RunLines();
 
 // The `wait` command.

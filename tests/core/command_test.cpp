@@ -7,14 +7,30 @@
 #include "core/host_state.h"
 #include "core/text.h"
 #include "formats/pack.h"
+#include "platform/clock.h"
 #include "support/core_fixture.h"
+#include "support/heap.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
+// The clock of these tests. Each reading takes a millisecond, as lines take time to run, and `slow` takes a tenth of a
+// second, as loading a level does.
+double clock_now = 0;
+int slow_lines = 0;
+
+void UseTestClock() {
+    Sys_SetTimeSource({[] { return clock_now += 0.001; }, [](double seconds) { clock_now += seconds; }});
+    Cmd_AddCommand("slow", [] {
+        clock_now += 0.1;
+        slow_lines++;
+    });
+}
+
 TEST(Commands, LinesAreSplitAndRun) {
     CoreFixture core;
+    UseTestClock();
     core.AddFile("unended.cfg", "echo in");
     core.AddFile("unquoted.cfg", "echo \"in");
     const std::pair<std::string, std::string> cases[] = {
@@ -138,19 +154,27 @@ TEST(Scripts, AHugeOneRunsWhole) {
 
 TEST(Scripts, ThatRunAHelperRunWholeHoweverLongOrOften) {
     CoreFixture core;
+    UseTestClock();
     TakeNotes();
-    // Neither repeats a line of its own: the helper runs 10,000 times, or runs in front of 20 MB of lines.
-    core.AddFile("helper.cfg", Repeated("note helper\n", 8));
+    // None comes back to a line of its own: the helper runs 10,000 times, runs in front of 20 MB of lines, or takes
+    // hours of the clock.
+    const std::string short_helper = Repeated("note helper\n", 8);
     const std::string long_line = "note " + std::string(60, 'n') + "\n";
     const struct {
         const char* what;
-        std::string script;
+        std::string helper, script;
         size_t notes;
     } cases[] = {
-        {"on each of 10,000 lines", Repeated("exec helper.cfg\n", 10'000), 80'000},
-        {"first, and then 300,000 long lines", "exec helper.cfg\n" + Repeated(long_line, 300'000), 300'008},
+        {"on each of 10,000 lines", short_helper, Repeated("exec helper.cfg\n", 10'000), 80'000},
+        {"first, and then 300,000 long lines", short_helper, "exec helper.cfg\n" + Repeated(long_line, 300'000),
+         300'008},
+        {"through an alias on each of 10,000 lines", short_helper,
+         "alias help \"exec helper.cfg\"\n" + Repeated("help\n", 10'000), 80'000},
+        {"of 410 slow lines, on each of 500 lines", Repeated("slow\n", 409) + "note helper\n",
+         Repeated("exec helper.cfg\n", 500), 500},
     };
-    for (const auto& [what, script, count] : cases) {
+    for (const auto& [what, helper, script, count] : cases) {
+        core.AddFile("helper.cfg", helper);
         core.AddFile("runs_helper.cfg", script);
         notes.clear();
         const std::string output = core.Run("exec runs_helper.cfg");
@@ -158,6 +182,41 @@ TEST(Scripts, ThatRunAHelperRunWholeHoweverLongOrOften) {
             << what;
         EXPECT_EQ(notes.size(), count) << what;
         EXPECT_EQ(HasRun(core, "runs_helper.cfg"), ScriptRun::Whole) << what;
+    }
+}
+
+TEST(Scripts, LoopsAreStoppedASecondAfterTheyBeganWhateverTheirLinesDo) {
+    CoreFixture core;
+    UseTestClock();
+    core.AddFile("rotation.cfg", "slow\nexec rotation.cfg\n");
+    core.AddFile("turn.cfg", "slow\nturn\n");
+    core.AddFile("outer.cfg", "exec inner.cfg\n");
+    core.AddFile("inner.cfg", "slow;exec outer.cfg");
+    const std::pair<const char*, std::string> cases[] = {
+        {"a script that runs itself at its end", "exec rotation.cfg"},
+        {"two scripts that run each other", "exec outer.cfg"},
+        {"an alias that runs itself", "alias ml \"slow; ml\"; ml"},
+        {"an alias that runs itself before its end", "alias deep \"slow; deep; echo unwound\"; deep"},
+        {"an alias and a script that run each other", "alias turn \"exec turn.cfg\"; turn"},
+    };
+    for (const auto& [what, text] : cases) {
+        slow_lines = 0;
+        EXPECT_THAT(core.Run(text), testing::EndsWith("Cbuf_RunLines: runaway loop\n")) << what;
+        // One turn before the loop is seen, a second of turns, and the one in which the second passed.
+        EXPECT_THAT(slow_lines, testing::AllOf(testing::Ge(10), testing::Le(12))) << what;
+        EXPECT_EQ(core.Run("echo still here"), "still here \n") << what;
+    }
+}
+
+TEST(Scripts, TextThatComesBackThroughTheBufferIsStoppedAsALoop) {
+    CoreFixture core({"+stuffcmds"});
+    UseTestClock();
+    // As the game's program may add a line at every level that a line loads.
+    Cmd_AddCommand("later", [] { Cbuf_AddText("later\n"); });
+    core.AddFile("later.cfg", "later\n");
+    for (const char* text : {"stuffcmds", "exec later.cfg"}) {
+        EXPECT_THAT(core.Run(text), testing::EndsWith("Cbuf_RunLines: runaway loop\n")) << text;
+        EXPECT_EQ(core.Run("echo still here"), "still here \n") << text;
     }
 }
 
@@ -188,6 +247,7 @@ int files_read = 0;
 
 TEST(Scripts, OnesThatCallThemselvesAreStoppedAndLeftUnfinished) {
     CoreFixture core;
+    UseTestClock();
     TakeNotes();
     // Every file found prints a line: with many lines to a file, a loop finds few before it is stopped.
     core_hooks.show_loading_disc = [] { files_read++; };
@@ -239,16 +299,46 @@ TEST(Scripts, CountAsRunForTheFileThatRanWhateverNameFoundIt) {
     EXPECT_EQ(Cbuf_ScriptRun(COM_FindFile("hidden.cfg")->Origin()), ScriptRun::Whole);
 }
 
-TEST(Scripts, OnesThatCallThemselvesAfterAWaitRunOnEveryFrame) {
+TEST(Scripts, OnesThatCallThemselvesAfterAWaitRunOnEveryFrameInTheSameMemory) {
     CoreFixture core;
+    UseTestClock();
     TakeNotes();
-    // More frames than a loop could run in one, however long its lines.
-    core.AddFile("frames.cfg", "note frame\n// " + std::string(100'000, 'x') + "\nwait\nexec frames.cfg\n");
-    std::string output = core.Run("exec frames.cfg");
-    for (int frame = 0; frame < 2000; frame++)
-        output += core.Run("");
-    EXPECT_THAT(output, testing::Not(testing::HasSubstr("runaway")));
-    EXPECT_EQ(notes.size(), 2001u);
+    // More frames than a loop could run in one, however long its lines or slow the machine; the blank line at the end
+    // is still to run when the script runs itself again.
+    core.AddFile("frames.cfg", "// " + std::string(100'000, 'x') + "\nnote frame\nslow\nwait\nexec frames.cfg\n\n");
+    core.Run("exec frames.cfg");
+    const int64_t heap = HeapBytes();
+    for (int frame = 0; frame < 2000; frame++) {
+        notes.clear();
+        ASSERT_THAT(core.Run(""), testing::Not(testing::HasSubstr("runaway"))) << "frame " << frame;
+        ASSERT_EQ(notes.size(), 1u) << "frame " << frame;
+        ASSERT_EQ(HasRun(core, "frames.cfg"), ScriptRun::Unfinished) << "it waits for the next frame";
+    }
+    // Not even what it takes to hold a text that runs nothing, for each frame.
+    EXPECT_LT(HeapBytes() - heap, 64 << 10);
+}
+
+TEST(Scripts, ThatEndInsideAQuotationMarkThatTookInLinesAreUnfinishedAndSaySo) {
+    CoreFixture core;
+    const std::tuple<const char*, const char*, ScriptRun> cases[] = {
+        {"// settings for my 24\" screen\nbind \"k\" \"echo kay\"\nskill \"1\"\n", "on line 1", ScriptRun::Unfinished},
+        {"skill 1\necho \"a\nb\" c\necho \"open\n\nskill 2\n", "on line 4", ScriptRun::Unfinished},
+        {"skill 1\necho \"a\nb\" \"open\n", "on line 2", ScriptRun::Unfinished}, // which mark is astray is not known
+        {"skill 1\necho \"open at the end\n \n\n", nullptr, ScriptRun::Whole},
+        {"echo \"a\nb\"\n", nullptr, ScriptRun::Whole},
+    };
+    int number = 0;
+    for (const auto& [text, line, run] : cases) {
+        const std::string name = Com_Format("quoted%i.cfg", number++);
+        core.AddFile(name, text);
+        const std::string output = core.Run("exec " + name);
+        if (line)
+            EXPECT_THAT(output, testing::HasSubstr(name + ": the quotation mark opened " + line + " is never closed\n"))
+                << text;
+        else
+            EXPECT_THAT(output, testing::Not(testing::HasSubstr("quotation mark"))) << text;
+        EXPECT_EQ(HasRun(core, name), run) << text;
+    }
 }
 
 TEST(Commands, ALineHasEightyWordsAndItsRawText) {

@@ -75,7 +75,7 @@ TEST_F(DedicatedConsole, StopsAScriptThatRunsItselfAtOnceWhateverItsLineLengths)
     WriteFile(base + "/vq1/loop.cfg", AsBytes("// " + std::string(MEGABYTE, 'x') + "\nexec loop.cfg\n"));
     ChildProcess engine(Command({"+exec", "loop.cfg"}));
     ASSERT_TRUE(engine.WaitFor("from the script \n")) << engine.Output();
-    // Had its first line been counted as one short line, the loop would have held the engine for minutes.
+    // Each turn reads a megabyte: a loop held to a count of its lines would have held the engine for minutes.
     EXPECT_TRUE(engine.WaitFor("Cbuf_RunLines: runaway loop\n", 10));
     engine.Send("echo still here\n");
     EXPECT_TRUE(engine.WaitFor("still here \n"));

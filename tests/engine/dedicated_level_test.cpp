@@ -91,4 +91,31 @@ TEST(DedicatedLevel, EndsAtASignalInTheMiddleOfALongScript) {
     EXPECT_THAT(server.Output(), Not(HasSubstr("the levels end")));
 }
 
+TEST(DedicatedLevel, StopsALoopWithinAboutASecondWhateverItsLinesDoAndGoesOn) {
+    const TempDir dir;
+    CopySampleGame(dir);
+    dir.Write("vq1/rotation.cfg", "changelevel arena\nexec rotation.cfg\n");
+    std::string aliases;
+    for (int i = 0; i < 3000; i++)
+        aliases += "alias a" + std::to_string(i) + " \"echo " + std::to_string(i) + "\"\n";
+    dir.Write("vq1/aliases.cfg", aliases);
+    dir.Write("vq1/listing.cfg", "alias\nexec listing.cfg\n");
+    ChildProcess server(EngineCommand(dir.Path(), {"-dedicated", "-nolan", "+exec", "aliases.cfg", "+map", "start"}));
+    ASSERT_TRUE(server.WaitFor("Mod. CRC is")) << server.Output();
+    const std::pair<const char*, const char*> loops[] = {
+        {"a script that changes the level and runs itself", "exec rotation.cfg"},
+        {"an alias that loads a level and runs itself", "alias ml \"map start; ml\"; ml"},
+        {"a script that lists 3,000 aliases and runs itself", "exec listing.cfg"},
+    };
+    // Each of them went on for minutes: the time allowed is for a busy machine.
+    for (const auto& [what, command] : loops) {
+        server.Send(std::string(command) + "\n");
+        ASSERT_TRUE(server.WaitFor("Cbuf_RunLines: runaway loop\n", 20)) << what;
+        server.Send("echo still here\n");
+        ASSERT_TRUE(server.WaitFor("still here \n")) << what;
+    }
+    server.Send("quit\n");
+    EXPECT_EQ(server.WaitForExit(), 0);
+}
+
 } // namespace

@@ -2,32 +2,19 @@
 #include "core/memory/hunk.h"
 #include "platform/files.h"
 #include "resources/texture.h"
+#include "support/heap.h"
 #include "support/host_fixture.h"
 #include "world/client_state.h"
 
 #include <gmock/gmock.h>
 
 #include <GL/gl.h>
-#include <malloc.h>
-
-#ifdef ZELVO_SANITIZE
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
 using namespace testing;
 
 bool has_loaded_gl_driver = false;
-
-int64_t HeapBytes() {
-#ifdef ZELVO_SANITIZE
-    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
-#else
-    const auto heap = mallinfo2();
-    return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
-#endif
-}
 
 // What must come out the same after every round of level changes.
 std::map<std::string, int64_t> Holdings() {

@@ -145,7 +145,7 @@ TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
         std::vector<std::string> launcher = {};
         const char* until = STARTED;
         const char* in_game = "vq1";
-        std::string says = NOT_READ_WHOLE;
+        std::vector<std::string> says = {NOT_READ_WHOLE};
     } cases[] = {
         {"a link to a file that is not there", [&] { std::filesystem::create_symlink("elsewhere.cfg", ConfigPath()); }},
         {"a file that the game may not read",
@@ -160,6 +160,12 @@ TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
          "Cbuf_RunLines: runaway loop"},
         {"a file with a NUL among its lines",
          [&] { dir.Write("vq1/config.cfg", "sensitivity \"3\"\n" + std::string(1, '\0') + settings); }},
+        {"a file whose first line opens a quotation mark that it never closes",
+         [&] { dir.Write("vq1/config.cfg", "// settings for my 24\" screen\n" + settings); },
+         {},
+         STARTED,
+         "vq1",
+         {"config.cfg: the quotation mark opened on line 1 is never closed\n", NOT_READ_WHOLE}},
         {"a file that a pack of the game hides",
          [&] {
              dir.Write("mod/pak0.pak", formats::WritePack({{"config.cfg", AsFile("sensitivity \"3\"\n")}}));
@@ -168,7 +174,7 @@ TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
          {},
          STARTED,
          "mod",
-         "The config.cfg that ran is not the one in " + dir.Path("mod") + ", so that one is left as it was.\n"},
+         {"The config.cfg that ran is not the one in " + dir.Path("mod") + ", so that one is left as it was.\n"}},
     };
     for (const auto& [what, make, launcher, until, in_game, says] : cases) {
         game = in_game;
@@ -176,7 +182,8 @@ TEST_F(PlayersSettings, ThatCouldNotBeReadAreLeftAsTheyWere) {
         make();
         const std::string before = ConfigAsItIs();
         const std::string log = StartAndQuit(launcher, until);
-        EXPECT_THAT(log, HasSubstr(says)) << what;
+        for (const std::string& line : says)
+            EXPECT_THAT(log, HasSubstr(line)) << what;
         EXPECT_EQ(ConfigAsItIs(), before) << what;
     }
 

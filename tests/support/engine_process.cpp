@@ -93,13 +93,16 @@ bool ChildProcess::ReadMore(double deadline) {
 
 bool ChildProcess::WaitFor(std::string_view text, double seconds) {
     const double deadline = Now() + seconds;
-    do {
-        if (const size_t found = output.find(text, matched); found != std::string::npos) {
+    // What has been searched is not searched again, so that megabytes of output are read at the speed they come.
+    for (size_t from = matched;;) {
+        if (const size_t found = output.find(text, from); found != std::string::npos) {
             matched = found + text.size();
             return true;
         }
-    } while (ReadMore(deadline));
-    return false;
+        from = std::max(from, output.size() - std::min(output.size(), text.size() - 1));
+        if (!ReadMore(deadline))
+            return false;
+    }
 }
 
 std::optional<int> ChildProcess::WaitForExit(double seconds) {
