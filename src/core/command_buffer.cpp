@@ -320,8 +320,7 @@ void Cbuf_PrependText(std::string_view text) {
 }
 
 void Cbuf_PrependAlias(std::string_view name, std::string_view text) {
-    if (FitsBuffer(text))
-        Hold({std::string(text), 0, Source::Alias, std::string(name), {{}, Com_LowerCase(name)}});
+    Hold({std::string(text), 0, Source::Alias, std::string(name), {{}, Com_LowerCase(name)}});
 }
 
 bool Cbuf_PrependFile(std::string_view name) {

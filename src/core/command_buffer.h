@@ -9,8 +9,9 @@
 void Cbuf_AddText(std::string_view text);
 void Cbuf_PrependText(std::string_view text);
 
-// Puts an alias's text in front of the pending text, or drops it, as Cbuf_PrependText does. Its lines are known to come
-// from that alias, so that one that runs itself is seen to loop.
+// Puts an alias's text in front of the pending text, however long it is, as a script's. Its lines are known to come
+// from that alias, so that one that runs itself is seen to loop, and one that calls itself before its end is dropped,
+// with a console line that names it, once megabytes of text wait behind it.
 void Cbuf_PrependAlias(std::string_view name, std::string_view text);
 
 // Puts a script file in front of the pending text, however long it is: all of its lines run, in order, before the text

@@ -33,6 +33,7 @@ TEST(Commands, LinesAreSplitAndRun) {
     UseTestClock();
     core.AddFile("unended.cfg", "echo in");
     core.AddFile("unquoted.cfg", "echo \"in");
+    core.AddFile("long_alias.cfg", "alias long \"" + std::string(40'000, ' ') + "echo end\""); // longer than the buffer
     const std::pair<std::string, std::string> cases[] = {
         {"echo a;ECHO b", "a \nb \n"},
         {"echo \"a;b\" // c", "a;b \n"},
@@ -47,6 +48,7 @@ TEST(Commands, LinesAreSplitAndRun) {
         {"alias echo x;echo y;unaliasall;a", "y \nUnknown command \"a\"\n"},
         {"alias " + std::string(32, 'n'), "Alias name is too long\n"},
         {"alias again again;again", "Cbuf_RunLines: runaway loop\n"},
+        {"exec long_alias.cfg;long", "FindFile: " + core.dir.Path("vq1/long_alias.cfg") + "\nend \n"},
         {"skill 2 3;skill;SKILL", "\"skill\" is \"2\"\nUnknown command \"SKILL\"\n"},
     };
     for (const auto& [text, output] : cases)
