@@ -1,4 +1,5 @@
 // The real executable in its window: keys, mouse, console, screenshots, demos and joining a server.
+#include "platform/clock.h"
 #include "support/game_session.h"
 #include "support/remote_client.h"
 
@@ -143,6 +144,11 @@ TEST(Playing, AHostAndItsGuestWaitThroughALevelThatFailsToLoad) {
     // The host has no scoreboard while it waits, and learns from the next level who has left meanwhile.
     game.Run("kick rude");
     guests.pop_back();
+    // The host's own connection cannot time out, and no keep-alives fill its console while it waits.
+    const double quiet_until = Sys_Seconds() + 6;
+    ASSERT_TRUE(PollUntil(guests, [&] { return Sys_Seconds() > quiet_until; }));
+    EXPECT_THAT(game.Run("echo waited"), HasSubstr("waited"));
+    EXPECT_THAT(game.Log(), Not(HasSubstr("keepalive")));
 
     game.EnterLevel("changelevel start");
     EXPECT_TRUE(PlayFrames(guests, 2));

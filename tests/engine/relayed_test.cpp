@@ -83,4 +83,25 @@ TEST_F(Relayed, ALineIsHeardAsSoonOverALinkThatReordersAsOverOneThatDoesNot) {
     EXPECT_LT(varied.slowest, fixed.slowest + 0.5) << "fixed " << fixed.slowest << " s, varied " << varied.slowest;
 }
 
+// The first line leaves while the server waits for its players to hear of the change, and the next queue behind it.
+TEST_F(Relayed, LinesSaidAsTheLevelChangesOverASlowLinkReachTheServerOnceEachInOrder) {
+    const Relay relay(port, {.min_delay = 0.15, .max_delay = 0.15});
+    GameSession ann{options};
+    Join(ann, relay);
+    server.Send("changelevel arena\n");
+    Sys_Sleep(0.1);
+    for (const char* line : {"say one", "say two", "say three"})
+        ann.Run(line);
+    ASSERT_TRUE(ann.WaitFor(IN_THE_GAME)) << ann.Log();
+    ASSERT_TRUE(server.WaitFor("Ann: three", 10)) << server.Output();
+    ASSERT_TRUE(Lists(1)) << server.Output();
+
+    const std::string& output = server.Output();
+    const size_t one = output.find("Ann: one\n"), two = output.find("Ann: two\n");
+    EXPECT_TRUE(one < two && two < output.find("Ann: three\n")) << output;
+    for (const char* line : {"Ann: one\n", "Ann: two\n", "Ann: three\n"})
+        EXPECT_EQ(output.find(line), output.rfind(line)) << line << " twice in:\n" << output;
+    EXPECT_THAT(ann.Log() + output, Not(HasSubstr("Host_Error")));
+}
+
 } // namespace
