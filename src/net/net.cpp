@@ -251,6 +251,10 @@ void NET_RefuseNewConnections(std::string_view reason) {
         driver->refuse_new(reason);
 }
 
+bool NET_IsLocal(const zsocket& socket) {
+    return !IsRemote(socket);
+}
+
 void NET_CloseSocket(zsocket* socket) {
     if (IsOpen(socket))
         Disconnect(*socket);

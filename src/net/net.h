@@ -107,6 +107,9 @@ zsocket* NET_AcceptNewConnection();
 // `reason` at once, and none is left waiting to be taken in later. Queries go unanswered, so searches do not list it.
 void NET_RefuseNewConnections(std::string_view reason);
 
+// Whether the other end is in this process, as the host's own client is. Such a connection never times out.
+bool NET_IsLocal(const zsocket& socket);
+
 // Null and closed connections are harmless here and below.
 void NET_CloseSocket(zsocket* socket);
 

@@ -116,18 +116,13 @@ bool SendReliable(ClientSlot& slot) {
     return sent;
 }
 
-// The server's end of the host's own connection, by the name that the loopback gives it. Nothing times it out.
-bool IsHostsOwn(const ClientSlot& slot) {
-    return slot.socket->address_text == "LOCAL";
-}
-
 bool SendTo(ClientSlot& slot) {
     if (slot.spawned)
         return SV_SendUnreliableFrame(slot) && SendReliable(slot);
     // Between levels a client is sent what the others say, and kept alive while they say nothing; the host needs no
     // keep-alives, which would only fill its console.
     if (!sv_state.active)
-        return SendReliable(slot) && (IsHostsOwn(slot) || SV_KeepAliveNop(slot));
+        return SendReliable(slot) && (NET_IsLocal(*slot.socket) || SV_KeepAliveNop(slot));
     return slot.send_signon ? SendReliable(slot) : SV_KeepAliveNop(slot);
 }
 
