@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -216,7 +217,13 @@ Replacement ReplaceByRename(const std::string& target, std::span<const uint8_t> 
 // is taken first, and on a failure the old text is put back where it could be read, so an error leaves it whole.
 bool Overwrite(const Existing& existing, std::span<const uint8_t> contents) {
     const int file = existing.file.Get();
-    const off_t old_size = existing.status.st_size, size = static_cast<off_t>(contents.size());
+    // Two engines that quit at the same moment may both write here, and the shorter text would cut the longer one
+    // short; the lock makes them take turns, and ends with the descriptor. Where no lock can be had, the write goes on.
+    (void)flock(file, LOCK_EX);
+    struct stat locked {};
+    if (fstat(file, &locked) != 0)
+        return false;
+    const off_t old_size = locked.st_size, size = static_cast<off_t>(contents.size());
     std::vector<uint8_t> old_text;
     if (existing.readable) {
         old_text.resize(static_cast<size_t>(old_size));

@@ -49,8 +49,8 @@ private:
 // regular file, is left as it is and the call fails. A symbolic link stays as it is, and the file it leads to is
 // replaced; a link that leads round in a circle is a failure. A new file renamed into place makes this hold even after
 // a crash; where none can be (the folder takes no new files, the file has other names, or the new file could not be
-// given what the old one has), the file is written where it is, and a crash in that write may leave it part old and
-// part new.
+// given what the old one has), the file is written where it is, one writer at a time, and a crash in that write, or an
+// error in it when the process may not read the file, may leave it part old and part new.
 [[nodiscard]] bool Sys_ReplaceFile(const std::string& path, std::span<const uint8_t> contents);
 
 // True when the path names a regular file that can be read.

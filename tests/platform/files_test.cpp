@@ -1,5 +1,6 @@
 // Replacing a file whole while keeping what the player set on it: its mode, its owner, its other names and attributes,
 // and the refusal of a file that may not be written.
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/files.h"
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -200,6 +202,30 @@ TEST(Files, AReplacementKeepsTheExtendedAttributesOfTheFile) {
     if (said == "unsupported")
         GTEST_SKIP() << "this file system keeps no extended attributes of users";
     EXPECT_EQ(said, "replaced\nnew noted mine");
+}
+
+// Two engines that write one file where it is take turns, so that neither cuts the other's text short.
+TEST(Files, AWriteInPlaceWaitsUntilAnotherIsDone) {
+    const TempDir dir;
+    dir.Write("config.cfg", OLD);
+    const std::string path = dir.Path("config.cfg");
+    fs::create_hard_link(path, dir.Path("backup.cfg"));
+    const int other = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(other); // its lock belongs to the parent alone
+        alarm(10);
+        _exit(Sys_ReplaceFile(path, AsBytes("new")) ? 0 : 1);
+    }
+    for (const double deadline = Sys_Seconds() + 0.5; Sys_Seconds() < deadline && ReadFile(path) == OLD;)
+        Sys_Nap();
+    EXPECT_EQ(ReadFile(path), OLD) << "written while another was at work";
+    close(other);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(dir.Path("backup.cfg")), "new");
 }
 
 // Only root can make the file of another user.
