@@ -90,7 +90,7 @@ bool IsRepeatFor(const zsocket& socket, const Request& request) {
            request.driver.compare_addresses(socket.address, request.from) == AddressMatch::Equal;
 }
 
-const zsocket* FindConnectionOfRepeat(const Request& request) {
+zsocket* FindConnectionOfRepeat(const Request& request) {
     const auto found = std::find_if(net_active_sockets.begin(), net_active_sockets.end(),
                                     [&](const zsocket* socket) { return IsRepeatFor(*socket, request); });
     return found == net_active_sockets.end() ? nullptr : *found;
@@ -102,7 +102,9 @@ zsocket* AnswerConnect(const Request& request) {
     zsocket* socket = nullptr;
     if (InMsg_Byte() != NET_PROTOCOL_VERSION) {
         Reject(request, "Incompatible version.\n");
-    } else if (const zsocket* existing = FindConnectionOfRepeat(request)) {
+    } else if (zsocket* existing = FindConnectionOfRepeat(request)) {
+        // The client is still asking, so it gives up no sooner than this request's tries would end.
+        existing->last_received_time = net_clock;
         Accept(request, *existing);
     } else if ((socket = Datagram_NewConnection(request.driver, request.from))) {
         socket->made_on_request = true;

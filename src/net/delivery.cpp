@@ -153,10 +153,11 @@ void Datagram_PrintSocketStats(const zsocket& socket) {
     Con_Write("sendSeq = %4u   recvSeq = %4u   \n\n", socket.sendSeq, socket.recvSeq);
 }
 
-// A client whose every answer was lost gives up, and will never use the connection that was made for it.
+// A client whose every answer was lost gives up, and will never use the connection that was made for it. Until it is
+// heard on the connection, its last request is the last that was heard from it.
 bool HasGivenUp(const zsocket& socket) {
     return socket.made_on_request && !socket.heard_from_peer &&
-           net_clock - socket.connect_time > CONNECT_TRIES * SECONDS_A_TRY;
+           net_clock - socket.last_received_time > CONNECT_TRIES * SECONDS_A_TRY;
 }
 
 } // namespace

@@ -91,6 +91,18 @@ TEST_F(Accept, DropsAConnectionThatItsClientNeverReachedOnceTheClientHasGivenUp)
     EXPECT_EQ(NET_GetMessage(again), NetResult::Nothing);
 }
 
+// Its answer to a later request may be on the way for as long as that request's tries last.
+TEST_F(Accept, CountsTheTriesOfAClientThatAsksAgainFromItsLastRequest) {
+    zsocket* socket = Admit(CLIENT);
+    ASSERT_NE(socket, nullptr);
+    Wait(5);
+    EXPECT_EQ(Admit(CLIENT), nullptr);
+    Wait(7.4);
+    EXPECT_EQ(NET_GetMessage(socket), NetResult::Nothing);
+    Wait(0.2);
+    EXPECT_EQ(NET_GetMessage(socket), NetResult::Failed);
+}
+
 TEST_F(Accept, KeepsAClientThatHadOnlyItsLastAnswer) {
     zsocket* accepted = nullptr;
     while_asleep = [&] {
