@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include <dirent.h>
@@ -213,13 +215,21 @@ Replacement ReplaceByRename(const std::string& target, std::span<const uint8_t> 
     return result;
 }
 
+// Two engines that quit at the same moment may both write a file in place, and the shorter text would cut the longer
+// one short: a lock makes them take turns, and ends with the descriptor. A lock that some other program never lets go
+// must not hold the engine at its exit, so after a while, or where no lock can be had, the write goes on.
+void TakeTurn(int file) {
+    constexpr auto PAUSE = std::chrono::milliseconds(10);
+    constexpr int TRIES = 500; // five seconds
+    for (int tries = 0; tries < TRIES && flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; tries++)
+        std::this_thread::sleep_for(PAUSE);
+}
+
 // Writes the new text over the old one in the file itself, for when no new file can take its place. Room for the text
 // is taken first, and on a failure the old text is put back where it could be read, so an error leaves it whole.
 bool Overwrite(const Existing& existing, std::span<const uint8_t> contents) {
     const int file = existing.file.Get();
-    // Two engines that quit at the same moment may both write here, and the shorter text would cut the longer one
-    // short; the lock makes them take turns, and ends with the descriptor. Where no lock can be had, the write goes on.
-    (void)flock(file, LOCK_EX);
+    TakeTurn(file);
     struct stat locked {};
     if (fstat(file, &locked) != 0)
         return false;
