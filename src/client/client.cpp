@@ -33,6 +33,7 @@ namespace {
 cvar autofovmax{"autofovmax", "50", CVAR_ARCHIVE};
 
 constexpr double KEEPALIVE_SECONDS = 5;
+constexpr size_t MAX_NAME_LENGTH = 15; // what a server keeps of a name
 
 // Nothing comes back to say that it arrived, so it goes more than once: one lost packet must not leave the player on
 // the server. The server ends the connection at the first copy, and the rest find it closed.
@@ -70,7 +71,9 @@ void QueueStringCommand(std::string_view text) {
 
 void QueuePlayerSetup() {
     const int colors = Com_TruncateToInt(cl_color.value);
-    QueueStringCommand(Com_Format("name \"%s\"\n", Com_Quotable(cl_name.text).c_str()));
+    // The name's setting may be as long as a line, and its whole text would crowd the rest out of the message.
+    const std::string name = Com_Quotable(cl_name.text).substr(0, MAX_NAME_LENGTH);
+    QueueStringCommand(Com_Format("name \"%s\"\n", name.c_str()));
     QueueStringCommand(Com_Format("color %i %i\n", colors >> 4, colors & 15));
     QueueStringCommand(Com_Format("spawn %s", cl_persist.spawn_parameters.c_str()));
 }

@@ -91,8 +91,11 @@ void Host_NameCommand() {
         if (name == cl_name.text)
             return;
         Cvar_Set(cl_name.name, name);
-        if (CL_IsConnected())
+        // The name as it was cut, since the whole line may not fit the message to the server.
+        if (CL_IsConnected()) {
+            Cmd_SplitLine(Com_Format("name \"%s\"", name.c_str()));
             Cmd_SendToServer();
+        }
         return;
     }
 

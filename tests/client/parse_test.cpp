@@ -40,6 +40,20 @@ TEST_F(Parse, AnswersEachSignOnStage) {
     EXPECT_EQ(cl_persist.signon, 4);
 }
 
+// A setting may be as long as a line, but the server keeps 15 characters of a name, and the message holds 1 KB.
+TEST_F(Parse, AnswersTheSignOnWithAsMuchOfALongNameAsTheServerKeeps) {
+    for (const size_t length : {size_t{1000}, size_t{60'000}}) {
+        Cvar_Set("_cl_name", std::string(length, 'n'));
+        Cvar_Set("_cl_color", "0");
+        Connect();
+        Receive(ServerInfo().U8(25).U8(1));
+        TakeSent();
+        Receive(ByteWriter().U8(25).U8(2));
+        EXPECT_EQ(TakeSent(), "\4name \"nnnnnnnnnnnnnnn\"\n\0\4color 0 0\n\0\4spawn \0"s) << length;
+        EXPECT_EQ(std::string(cl_name.text).size(), length) << "kept whole";
+    }
+}
+
 // What the player says while a level changes waits for the next level; an answer to the last one's sign-on does not.
 TEST_F(Parse, ANewLevelKeepsThePlayersQueuedLinesAndDropsOldAnswers) {
     Join();

@@ -47,6 +47,15 @@ TEST(Playing, KeysAndMouseMoveThePlayer) {
     EXPECT_THAT(ReadFile(game.Path("config.cfg")), HasSubstr("bind \"MOUSE2\" \"echo right button\"\n"));
 }
 
+// The server keeps 15 characters of a name, and the client's message to it holds 1 KB.
+TEST(Playing, ANameOfAnyLengthReachesTheServerAsThePlayerSeesIt) {
+    GameSession game;
+    game.StartMap("start");
+    game.Run("name " + std::string(2000, 'z'));
+    EXPECT_THAT(game.Run("name"), HasSubstr("\"name\" is \"" + std::string(15, 'z') + "\"\n"));
+    EXPECT_TRUE(game.RunUntil("status", "#1  " + std::string(15, 'z') + " ", 10)) << game.Run("status");
+}
+
 TEST(Playing, TheConsolePastesTheClipboard) {
     GameSession game;
     ChildProcess owner({"xclip", "-selection", "clipboard", "-quiet"}, game.display.Environment());
