@@ -2,6 +2,7 @@
 #include "core/alias.h"
 
 #include "core/command.h"
+#include "core/command_buffer.h"
 #include "core/console.h"
 #include "core/memory/zone.h"
 #include "core/name_list.h"
@@ -59,14 +60,16 @@ void Cmd_AliasCommand() {
     // No line of a script or the console may fill the zone, so a text too long to hold is refused.
     constexpr const char* TOO_LONG = "Alias \"%s\" %s: %zu characters are more than the memory for texts holds\n";
     if (const auto alias = FindExactly(name); alias != cmd_aliases.end()) {
-        if (!Z_TryReplaceString(alias->value, text, ZoneShare::Outside))
-            Con_Write(TOO_LONG, name.c_str(), "is left as it was", text.size() - 1);
+        if (Z_TryReplaceString(alias->value, text, ZoneShare::Outside))
+            return;
+        Con_Write(TOO_LONG, name.c_str(), "is left as it was", text.size() - 1);
     } else if (const char* value = Z_TryCopyString(text, ZoneShare::Outside)) {
         cmd_aliases.push_back({name, value});
-        Index(cmd_aliases.size() - 1);
+        return Index(cmd_aliases.size() - 1);
     } else {
         Con_Write(TOO_LONG, name.c_str(), "was not made", text.size() - 1);
     }
+    Cbuf_LineRefused();
 }
 
 void Cmd_UnaliasCommand() {

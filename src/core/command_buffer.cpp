@@ -346,6 +346,11 @@ bool Cbuf_PrependFile(std::string_view name) {
     return true;
 }
 
+void Cbuf_LineRefused() {
+    if (line_run.calls && line_run.calls->key.alias.empty())
+        scripts_found[line_run.calls->key.file] = true;
+}
+
 ScriptRun Cbuf_ScriptRun(const FileOrigin& file) {
     const auto found = scripts_found.find(file);
     if (found == scripts_found.end())

@@ -22,8 +22,12 @@ void Cbuf_PrependAlias(std::string_view name, std::string_view text);
 // unfinished.
 bool Cbuf_PrependFile(std::string_view name);
 
+// Says that the line that runs now was not taken whole, as a setting too long to hold: the script that it comes from
+// counts as unfinished, so that config.cfg is not written over what the run could not keep.
+void Cbuf_LineRefused();
+
 // How far the script in a file has come, by whatever name it was found: not run at all; unfinished, when it could not
-// be read whole, a NUL ended it early, or some of its lines were dropped or still wait; or run whole.
+// be read whole, a NUL ended it early, or some of its lines were refused, dropped or still wait; or run whole.
 enum class ScriptRun { NotRun, Unfinished, Whole };
 ScriptRun Cbuf_ScriptRun(const FileOrigin& file);
 

@@ -2,6 +2,7 @@
 #include "core/cvar.h"
 
 #include "core/command.h"
+#include "core/command_buffer.h"
 #include "core/console.h"
 #include "core/hooks.h"
 #include "core/memory/zone.h"
@@ -31,6 +32,7 @@ bool ReplaceText(cvar& record, std::string_view text, ZoneShare share) {
         return true;
     Con_Write("\"%s\" is left as it was: %zu characters are more than the memory for texts holds\n",
               Shown(record.name).c_str(), text.size());
+    Cbuf_LineRefused();
     return false;
 }
 
@@ -65,6 +67,7 @@ cvar* Cvar_FindOrCreate(std::string_view name, std::string_view text, unsigned f
                 Z_Free(copy);
         Con_Write("\"%s\" was not made: %zu characters are more than the memory for texts holds\n", Shown(name).c_str(),
                   name_copy ? text.size() : name.size());
+        Cbuf_LineRefused();
         return nullptr;
     }
     auto* record = new (place) cvar{name_copy, text_copy, flags | CVAR_SCRIPT};
