@@ -34,10 +34,12 @@ constexpr int MAX_BUFFER_LINES = 200'000;
 // counts what it costs to hold it, so that short ones are bounded too.
 constexpr size_t MAX_HELD_SIZE = 16 * MEGABYTE;
 
-// A script by its file, whatever name found it, or an alias by its name in lower case.
+// A script by its file, whatever name found it, an alias by its name in lower case, or a text that a line added by
+// what it says.
 struct CallKey {
     FileOrigin file{};
     std::string alias;
+    std::string added;
 
     auto operator<=>(const CallKey&) const = default;
 };
@@ -56,10 +58,10 @@ std::string cbuf_pending_text;
 size_t consumed = 0;
 bool cbuf_wait_flag = false;
 
-enum class Source { Buffer, Script, Alias };
+enum class Source { Buffer, Script, Alias, Added };
 
-// Text whose lines run once the buffer is empty: a script, an alias, or what the buffer held when one of those went in
-// front of it.
+// Text whose lines run once the buffer is empty: a script, an alias, a text that a line added, or what the buffer held
+// when one of those went in front of it.
 struct HeldText {
     std::string text;
     size_t consumed = 0;
@@ -72,7 +74,9 @@ struct HeldText {
 
     bool AllTaken() const { return consumed == text.size(); }
     size_t Rest() const { return text.size() - consumed; }
-    size_t Cost() const { return sizeof(HeldText) + text.capacity() + name.capacity() + key.alias.capacity(); }
+    size_t Cost() const {
+        return sizeof(HeldText) + text.capacity() + name.capacity() + key.alias.capacity() + key.added.capacity();
+    }
 };
 
 // The last runs first. The first is never a script or an alias, and takes the text that is added at the end.
@@ -244,13 +248,15 @@ void HoldPendingText() {
         held_back.push_back({std::move(rest)});
 }
 
-// Puts a script's or an alias's text in front of everything pending. False, with a console line, when it was dropped
-// because the same ones wait below it with more text than may wait.
-bool Hold(HeldText held) {
-    HoldPendingText();
+// Makes a text that is to be held known as entered by the line that runs now. False, with a console line, when it is
+// to be dropped because the same ones wait with more text than may wait.
+bool Enroll(HeldText& held) {
     held.again = held_keys.contains(held.key);
     if (held.again && held_again_size + held.Cost() > MAX_HELD_SIZE) {
-        Con_Write("Cbuf_AddText: overflow, %s dropped\n", held.name.c_str());
+        if (held.name.empty())
+            Con_Write("Cbuf_AddText: overflow\n");
+        else
+            Con_Write("Cbuf_AddText: overflow, %s dropped\n", held.name.c_str());
         return false;
     }
     if (held.again)
@@ -258,8 +264,34 @@ bool Hold(HeldText held) {
     held_keys[held.key]++;
     held.calls = Enter(held.key);
     held.run = line_run.number;
+    return true;
+}
+
+// Puts a script's, an alias's or an added text in front of everything pending. False when it was dropped.
+bool Hold(HeldText held) {
+    HoldPendingText();
+    if (!Enroll(held))
+        return false;
     held_back.push_back(std::move(held));
     return true;
+}
+
+// Puts a text that a line adds at the end behind everything pending, and a text that takes what is added after it.
+void HoldBehind(HeldText held) {
+    HoldPendingText();
+    if (!Enroll(held))
+        return;
+    const bool taker_is_empty = held_back.front().AllTaken();
+    held_back.insert(held_back.begin() + (taker_is_empty ? 1 : 0), std::move(held));
+    if (!taker_is_empty)
+        held_back.insert(held_back.begin(), HeldText{});
+}
+
+// A text added while lines run, as by a command that puts its own line back or a level's program that runs the line
+// that loaded it, is known by what it says and by the line that added it, so that one that comes back to itself is a
+// loop.
+HeldText AddedText(std::string_view text) {
+    return {std::string(text), 0, Source::Added, "", {{}, "", std::string(text)}};
 }
 
 void DropEverything() {
@@ -303,6 +335,11 @@ std::optional<int> LineOfOpenQuote(std::string_view text) {
 } // namespace
 
 void Cbuf_AddText(std::string_view text) {
+    if (line_run.depth > 0) {
+        if (Fits(0, text))
+            HoldBehind(AddedText(text));
+        return;
+    }
     if (held_back.empty()) {
         if (FitsBuffer(text))
             cbuf_pending_text += text;
@@ -315,7 +352,11 @@ void Cbuf_AddText(std::string_view text) {
 }
 
 void Cbuf_PrependText(std::string_view text) {
-    if (FitsBuffer(text))
+    if (!FitsBuffer(text))
+        return;
+    if (line_run.depth > 0)
+        Hold(AddedText(text));
+    else
         cbuf_pending_text.insert(0, text);
 }
 

@@ -32,9 +32,9 @@ enum class ScriptRun { NotRun, Unfinished, Whole };
 ScriptRun Cbuf_ScriptRun(const FileOrigin& file);
 
 // Runs lines until the buffer is empty or one of them is `wait`. A command may call it again. Lines that come back to a
-// script or an alias from within its own text, in a run without a `wait`, are a loop: a second after it began, it is
-// dropped with the scripts that it comes from, whatever its lines do. A script that ends is never stopped, however
-// long it takes. Once the process is asked to end, it stops and leaves the rest.
+// script, an alias or a text that a line added from within its own text, in a run without a `wait`, are a loop: a
+// second after it began, it is dropped with the scripts that it comes from, whatever its lines do. A script that ends
+// is never stopped, however long it takes. Once the process is asked to end, it stops and leaves the rest.
 void Cbuf_RunLines();
 
 // The `wait` command.

@@ -5,6 +5,7 @@
 #include "core/files/file_system.h"
 #include "core/hooks.h"
 #include "core/host_state.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "formats/pack.h"
 #include "platform/clock.h"
@@ -220,6 +221,47 @@ TEST(Scripts, TextThatComesBackThroughTheBufferIsStoppedAsALoop) {
         EXPECT_THAT(core.Run(text), testing::EndsWith("Cbuf_RunLines: runaway loop\n")) << text;
         EXPECT_EQ(core.Run("echo still here"), "still here \n") << text;
     }
+}
+
+// Each takes as long as loading a level, and adds a line as a level's program or settings file may.
+TEST(Scripts, TextThatALineAddsAgainIsStoppedASecondAfterItCameBack) {
+    CoreFixture core;
+    UseTestClock();
+    Cmd_AddCommand("reload_later", [] {
+        Cmd_RunLine("slow");
+        Cbuf_AddText("reload_later\n");
+    });
+    Cmd_AddCommand("reload_now", [] {
+        Cmd_RunLine("slow");
+        Cbuf_PrependText("reload_now\n");
+    });
+    Cmd_AddCommand("load_level", [] {
+        Cmd_RunLine("slow");
+        Cbuf_AddText("exec level.cfg\n");
+    });
+    Cmd_AddCommand("next_level", [] {
+        const int next = Com_DecimalInt(Cmd_Arg(1)) + 1;
+        Cmd_RunLine("slow");
+        if (next < 30)
+            Cbuf_AddText(Com_Format("next_level %i\n", next));
+    });
+    core.AddFile("level.cfg", "load_level\n");
+    const std::pair<const char*, const char*> loops[] = {
+        {"a line that adds itself at the end", "reload_later"},
+        {"a line that puts itself in front", "reload_now"},
+        {"a line that adds the script that it comes from", "load_level"},
+    };
+    for (const auto& [what, text] : loops) {
+        slow_lines = 0;
+        EXPECT_THAT(core.Run(text), testing::EndsWith("Cbuf_RunLines: runaway loop\n")) << what;
+        EXPECT_THAT(slow_lines, testing::AllOf(testing::Ge(10), testing::Le(12))) << what;
+        EXPECT_EQ(core.Run("echo still here"), "still here \n") << what;
+    }
+
+    // Thirty levels in a row, each adding a line of its own, end: none came back.
+    slow_lines = 0;
+    EXPECT_EQ(core.Run("next_level 0;echo done"), "done \n");
+    EXPECT_EQ(slow_lines, 30);
 }
 
 // A chain of scripts, each running the next and then noting its number and a filler of `filler_size` bytes.
