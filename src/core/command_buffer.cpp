@@ -11,11 +11,11 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -71,6 +71,7 @@ struct HeldText {
     CallChain calls;  // this text and what entered it, in the run of lines numbered `run`
     int run = 0;
     bool again = false; // whether the same script or alias waited below it when it was put there
+    size_t behind = 0;  // what a line added at the end, which takes room in the buffer's 32 KB while it waits
 
     bool AllTaken() const { return consumed == text.size(); }
     size_t Rest() const { return text.size() - consumed; }
@@ -79,12 +80,16 @@ struct HeldText {
     }
 };
 
-// The last runs first. The first is never a script or an alias, and takes the text that is added at the end.
-std::vector<HeldText> held_back;
+// The last runs first. The first is never a script or an alias, and takes the text that is added at the end. Text
+// that lines add at the end goes in just above it, and there may be thousands of those.
+std::deque<HeldText> held_back;
 
 // How many scripts and aliases of each key are held, and what those that were put there again cost to hold.
 std::map<CallKey, int> held_keys;
 size_t held_again_size = 0;
+
+// What lines have added at the end and is still to run: as text added between frames, no more than the buffer holds.
+size_t held_behind_size = 0;
 
 // Every script file found, and whether it lost lines: it could not be read whole, a NUL ended its text early, a
 // quotation mark left open took in the lines after it, or some of its lines were dropped.
@@ -168,6 +173,7 @@ void PopHeld() {
         held_again_size -= held.Cost();
     if (held.source != Source::Buffer && --held_keys[held.key] == 0)
         held_keys.erase(held.key);
+    held_behind_size -= held.behind;
     held_back.pop_back();
 }
 
@@ -281,6 +287,8 @@ void HoldBehind(HeldText held) {
     HoldPendingText();
     if (!Enroll(held))
         return;
+    held.behind = held.text.size();
+    held_behind_size += held.behind;
     const bool taker_is_empty = held_back.front().AllTaken();
     held_back.insert(held_back.begin() + (taker_is_empty ? 1 : 0), std::move(held));
     if (!taker_is_empty)
@@ -301,7 +309,7 @@ void DropEverything() {
             scripts_found[held.key.file] = true;
     held_back.clear();
     held_keys.clear();
-    held_again_size = 0;
+    held_again_size = held_behind_size = 0;
 }
 
 // When a text ends inside a quotation mark, its last line, as lines are taken, has taken in those that follow the first
@@ -336,7 +344,7 @@ std::optional<int> LineOfOpenQuote(std::string_view text) {
 
 void Cbuf_AddText(std::string_view text) {
     if (line_run.depth > 0) {
-        if (Fits(0, text))
+        if (Fits(held_behind_size, text))
             HoldBehind(AddedText(text));
         return;
     }

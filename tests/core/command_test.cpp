@@ -69,6 +69,12 @@ TEST(Commands, TextThatDoesNotFitIsDroppedWhole) {
     Cbuf_PrependText(std::string(32768 - 10, 'x'));
     EXPECT_EQ(core.TakeOutput(), "Cbuf_AddText: overflow\n");
     EXPECT_EQ(core.Run(""), "kept \n");
+
+    // Text that lines add at the end while they run has the same room, however many lines add it.
+    Cmd_AddCommand("queue", [] { Cbuf_AddText("echo " + std::string(10'000, 'q') + "\n"); });
+    const std::string echoed = std::string(10'000, 'q') + " \n";
+    EXPECT_EQ(core.Run("queue;queue;queue;queue"), "Cbuf_AddText: overflow\n" + echoed + echoed + echoed);
+    EXPECT_EQ(core.Run("queue"), echoed) << "the room is there again once the text has run";
 }
 
 // What `note` was given, line by line.
