@@ -25,10 +25,6 @@ constexpr size_t BUFFER_SIZE = 32768;
 // long when it is stopped: a finite script is never stopped, however often it runs a helper or however slow its lines.
 constexpr double MAX_LOOP_SECONDS = 1;
 
-// The buffer's own text holds far fewer lines; past this many in one run, text that its lines add must have come back
-// to them, and the run is held to the same second as a loop.
-constexpr int MAX_BUFFER_LINES = 200'000;
-
 // Text that may wait behind scripts and aliases that run again before their end: never less than the buffer holds, and
 // so much more that only a script or an alias that calls itself before its end comes to it. Each text that waits also
 // counts what it costs to hold it, so that short ones are bounded too.
@@ -100,8 +96,6 @@ struct LineRun {
     int number = 0;
     int depth = 0;
     CallChain calls; // of the line that runs now; null for a line of the buffer's own text
-    int buffer_lines = 0;
-    std::optional<double> buffer_looping_since;
 };
 LineRun line_run;
 
@@ -149,9 +143,10 @@ public:
     }
 };
 
-// Whether the line that runs now belongs to a loop that has gone on for too long.
+// Whether the line that runs now belongs to a loop that has gone on for too long. A line of the buffer's own text never
+// does: while lines run, the buffer only empties, since all that they add is held apart and known by what it says.
 bool LoopedTooLong() {
-    const std::optional<double> since = line_run.calls ? line_run.calls->looping_since : line_run.buffer_looping_since;
+    const std::optional<double> since = line_run.calls ? line_run.calls->looping_since : std::nullopt;
     return since && Sys_Seconds() - *since > MAX_LOOP_SECONDS;
 }
 
@@ -209,17 +204,11 @@ bool NothingLeftToRun(const HeldText& held) {
     return true;
 }
 
-void CountBufferLine() {
-    if (++line_run.buffer_lines > MAX_BUFFER_LINES && !line_run.buffer_looping_since)
-        line_run.buffer_looping_since = Sys_Seconds();
-}
-
 // The buffer's next line, or else the last held text's, and the chain it belongs to. False when nothing is left.
 bool TakeNextLine(std::string& line) {
     if (consumed < cbuf_pending_text.size()) {
         TakeLine(cbuf_pending_text, consumed, line);
         line_run.calls = nullptr;
-        CountBufferLine();
         return true;
     }
     ForgetTakenTexts();
@@ -228,8 +217,6 @@ bool TakeNextLine(std::string& line) {
     HeldText& held = held_back.back();
     TakeLine(held.text, held.consumed, line);
     line_run.calls = CallsInThisRun(held);
-    if (held.source == Source::Buffer)
-        CountBufferLine();
     return true;
 }
 
