@@ -32,7 +32,6 @@ namespace {
 
 cvar autofovmax{"autofovmax", "50", CVAR_ARCHIVE};
 
-constexpr double KEEPALIVE_SECONDS = 5;
 constexpr size_t MAX_NAME_LENGTH = 15; // what a server keeps of a name
 
 // Nothing comes back to say that it arrived, so it goes more than once: one lost packet must not leave the player on
@@ -91,7 +90,7 @@ void SayGoodbye() {
 // server drops a client that it has not heard from for net_messagetimeout. An empty message is read past by any.
 void KeepConnectionAlive() {
     if (cl_persist.signon == SIGNON_COMPLETE || cl_persist.demo_playback ||
-        host_real_seconds - last_sent_seconds < KEEPALIVE_SECONDS)
+        host_real_seconds - last_sent_seconds < NET_KeepAliveSeconds())
         return;
     last_sent_seconds = host_real_seconds;
     NET_SendUnreliable(cl_persist.connection, MessageBuffer<1>());

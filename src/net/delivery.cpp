@@ -127,7 +127,9 @@ Outcome ReadPacket(zsocket& socket) {
     }
     if (socket.lan_driver->compare_addresses(received.from, socket.address) != AddressMatch::Equal)
         return std::nullopt;
+    // Whatever comes from the peer shows that it is there, an acknowledgement as much as a message.
     socket.heard_from_peer = true;
+    socket.last_received_time = net_clock;
     return HandlePacket(socket, std::span(packet).first(received.size));
 }
 

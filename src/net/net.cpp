@@ -299,7 +299,14 @@ bool NET_SendUnreliable(zsocket* socket, const sizebuf& message) {
     return true;
 }
 
-int NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, double seconds) {
+double NET_KeepAliveSeconds() {
+    constexpr double MOST_SECONDS = 1;  // the peer's time-out may be shorter than this end's
+    constexpr double PER_TIME_OUT = 10; // packets that must all be lost for a time-out
+    return std::min(MOST_SECONDS, net_messagetimeout.value / PER_TIME_OUT);
+}
+
+SentToAll NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, double seconds,
+                        bool (*says_goodbye)()) {
     struct Delivery {
         zsocket* socket;
         bool sent = false;
@@ -311,20 +318,26 @@ int NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, dou
         else
             NET_SendMessage(socket, message);
     }
-    // They are read for their acknowledgements alone, and whatever else comes has to come again.
+    // They are read for their acknowledgements and goodbyes alone, and a reliable message has to come again.
     for (const Delivery& delivery : pending)
         delivery.socket->awaiting_delivery = true;
 
     // A connection is ready once to take the message, and again when that has been acknowledged.
-    int lost = 0;
+    SentToAll result;
     const auto advance = [&](Delivery& delivery) {
-        if (!NET_ReliableReady(delivery.socket)) {
-            const bool failed = NET_GetMessage(delivery.socket) == NetResult::Failed;
-            lost += failed;
-            return failed;
+        zsocket* const socket = delivery.socket;
+        if (!NET_ReliableReady(socket)) {
+            const NetResult read = NET_GetMessage(socket);
+            if (read == NetResult::Unreliable && says_goodbye())
+                result.gone.push_back(socket);
+            else if (read == NetResult::Failed)
+                result.missed++;
+            else
+                return false;
+            return true;
         }
         if (!delivery.sent)
-            NET_SendMessage(delivery.socket, message);
+            NET_SendMessage(socket, message);
         return std::exchange(delivery.sent, true);
     };
     for (const double deadline = Sys_Seconds() + seconds; !pending.empty() && Sys_Seconds() <= deadline; Sys_Nap())
@@ -334,5 +347,6 @@ int NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, dou
         if (socket)
             socket->awaiting_delivery = false;
     }
-    return lost + static_cast<int>(pending.size());
+    result.missed += static_cast<int>(pending.size());
+    return result;
 }

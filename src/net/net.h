@@ -8,6 +8,8 @@
 #include "net/address.h"
 
 #include <optional>
+#include <span>
+#include <vector>
 
 constexpr int MAX_DATAGRAM = 1024; // the longest unreliable message, and a fragment of a reliable one
 
@@ -21,7 +23,8 @@ struct zsocket {
     bool disconnected = true;
 
     const NetworkDriver* net_driver = nullptr;
-    double last_received_time = 0, last_sent_time = 0;
+    double last_received_time = 0; // the last packet from the peer, an acknowledgement too; or its request to connect
+    double last_sent_time = 0;
     bool canSend = true;
     MessageBuffer<NET_MAX_MESSAGE> receive_buffer; // fragments so far, or the loopback's queue
 
@@ -36,7 +39,7 @@ struct zsocket {
     bool send_next = false;                     // its next fragment is due
     uint32_t sendSeq = 0, ack_sequence = 0, recvSeq = 0;
     uint32_t unreliable_send_sequence = 0, unreliable_receive_sequence = 0;
-    bool awaiting_delivery = false; // read for acknowledgements only, so a new message is left to be sent again
+    bool awaiting_delivery = false; // read for acknowledgements and goodbyes only: a reliable message comes again
     bool heard_from_peer = false;   // a packet from the peer came to this connection's own socket
     bool made_on_request = false;   // the server's end, made when a client asked to connect
 };
@@ -126,6 +129,17 @@ bool NET_ReliableReady(zsocket* socket);
 bool NET_SendMessage(zsocket* socket, const sizebuf& message);
 bool NET_SendUnreliable(zsocket* socket, const sizebuf& message);
 
-// Sends reliably to each, and waits at most `seconds` for it to arrive. Returns the number that it did not reach. A
-// reliable message that comes from one of them meanwhile is not taken, and arrives again after the wait.
-int NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, double seconds);
+// How often a connection that carries nothing else is sent something: every second, and more often under a
+// net_messagetimeout below ten seconds, so that only many packets lost in a row time it out.
+double NET_KeepAliveSeconds();
+
+struct SentToAll {
+    int missed = 0;             // connections that failed, or did not take the message in time
+    std::vector<zsocket*> gone; // connections whose peer said goodbye meanwhile; their owner closes them
+};
+
+// Sends reliably to each, and waits at most `seconds` for it to arrive. A reliable message that comes from one of them
+// meanwhile is not taken, and arrives again after the wait. An unreliable one is put in net_incoming for
+// `says_goodbye`, and dropped unless it says that the peer is leaving: that peer is waited for no more.
+SentToAll NET_SendToAll(std::span<zsocket* const> sockets, const sizebuf& message, double seconds,
+                        bool (*says_goodbye)());

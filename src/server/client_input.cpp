@@ -28,27 +28,40 @@ constexpr ClientCommand CLIENT_COMMANDS[] = {
     {"ban", Needs::Connection},
 };
 
-void SV_ReadMoveMessage(ClientSlot& slot) {
-    EdictFields& fields = slot.player->fields;
-    const float sent_after = InMsg_Float();
+struct ClientMove {
+    float sent_after;
+    Vec3 view_angle;
+    MoveCommand move;
+    int buttons, impulse;
+};
+
+ClientMove ReadMove() {
+    ClientMove read{};
+    read.sent_after = InMsg_Float();
     const auto read_angle = impaim.IsOn() ? InMsg_Float : InMsg_Angle;
-    const Vec3 view_angle{read_angle(), read_angle(), read_angle()};
+    read.view_angle = {read_angle(), read_angle(), read_angle()};
     const auto read_speed = [] { return static_cast<float>(InMsg_Short()); };
-    const MoveCommand move{read_speed(), read_speed(), read_speed()};
-    const int buttons = InMsg_Byte();
-    const int impulse = InMsg_Byte();
+    read.move = {read_speed(), read_speed(), read_speed()};
+    read.buttons = InMsg_Byte();
+    read.impulse = InMsg_Byte();
+    return read;
+}
+
+void SV_ReadMoveMessage(ClientSlot& slot) {
+    const ClientMove read = ReadMove();
     // Between levels there is no player to move: this is a late one of the last level.
     if (inmsg_overrun || !sv_state.active)
         return;
 
-    slot.ping_samples[slot.ping_count++ % NUM_PING_SAMPLES] = static_cast<float>(sv_state.time - sent_after);
-    slot.move = move;
-    if (IsFinite(view_angle))
-        fields.view_angle = view_angle;
-    fields.button_attack = buttons & BUTTON_ATTACK ? 1 : 0;
-    fields.button_jump = buttons & BUTTON_JUMP ? 1 : 0;
-    if (impulse != 0)
-        fields.impulse = static_cast<float>(impulse);
+    EdictFields& fields = slot.player->fields;
+    slot.ping_samples[slot.ping_count++ % NUM_PING_SAMPLES] = static_cast<float>(sv_state.time - read.sent_after);
+    slot.move = read.move;
+    if (IsFinite(read.view_angle))
+        fields.view_angle = read.view_angle;
+    fields.button_attack = read.buttons & BUTTON_ATTACK ? 1 : 0;
+    fields.button_jump = read.buttons & BUTTON_JUMP ? 1 : 0;
+    if (read.impulse != 0)
+        fields.impulse = static_cast<float>(read.impulse);
 }
 
 // A command that is not registered, as `ban` without a network, must not fall through to an alias of its name.
@@ -121,4 +134,18 @@ void SV_ServiceClients() {
             SV_ApplyPlayerInput(*slot.player, slot.move);
         }
     }
+}
+
+bool SV_SaysGoodbye() {
+    InMsg_Rewind();
+    while (!inmsg_overrun) {
+        switch (InMsg_Char()) {
+        case clc_disconnect: return true;
+        case clc_nop: break;
+        case clc_movement: ReadMove(); break;
+        case clc_stringcommand: InMsg_String(); break;
+        default: return false; // the end, or what SV_ServiceClients would remove the client for
+        }
+    }
+    return false;
 }

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/host_state.h"
 #include "platform/clock.h"
+#include "server/client_input.h"
 #include "server/progs/progs.h"
 
 #include <utility>
@@ -176,7 +177,15 @@ int SV_SendToAllNow(const sizebuf& message) {
         if (slot.active)
             sockets.push_back(slot.socket);
     }
-    return NET_SendToAll(sockets, message, SEND_TO_ALL_SECONDS);
+    const SentToAll sent = NET_SendToAll(sockets, message, SEND_TO_ALL_SECONDS, SV_SaysGoodbye);
+    // A player may quit at the moment a match ends and the next level is announced.
+    for (ClientSlot& slot : SV_Slots()) {
+        if (slot.active && std::find(sent.gone.begin(), sent.gone.end(), slot.socket) != sent.gone.end()) {
+            const ServedClient served(slot);
+            SV_RemoveClient(false);
+        }
+    }
+    return sent.missed;
 }
 
 void SV_RemoveAllClients(bool crash) {

@@ -20,7 +20,7 @@ void SV_SendConnectInfo(ClientSlot& slot);
 void SV_RemoveClient(bool crash);
 
 // Sends a message reliably to every active client, past their own messages, and waits up to five seconds for it to
-// arrive. Returns the number of clients that it did not reach.
+// arrive. A client that says goodbye meanwhile is removed. Returns the number of the others that it did not reach.
 int SV_SendToAllNow(const sizebuf& message);
 
 // Sends what is pending and a goodbye, and removes every client.

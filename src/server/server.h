@@ -73,7 +73,7 @@ struct ClientSlot {
     bool send_signon = false;       // is signing on, and a reliable message is due
     bool awaits_level = false;      // came between levels: has neither spawn parameters nor a level yet
     std::optional<int> signon_sent; // bytes of the sign-on buffer, while that is going out
-    double last_heard = 0;          // real time of the last reliable message or keep-alive
+    double last_sent = 0;           // real time of the last reliable message or keep-alive to it
     double last_killed = -1;        // real time of the last `kill`
     zsocket* socket = nullptr;
     MoveCommand move;

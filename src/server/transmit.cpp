@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double KEEP_ALIVE_SECONDS = 5;
 constexpr int BROADCAST_SHARE = MAX_DATAGRAM; // a connection carries one reliable packet a tick at best
 constexpr float FADE_OUT_MODE = 23, FADE_STEP = 0.01f, FADE_END = 0.02f;
 
@@ -74,9 +73,9 @@ bool SV_SendUnreliableFrame(const ClientSlot& slot) {
 }
 
 bool SV_KeepAliveNop(ClientSlot& slot) {
-    if (host_real_seconds - slot.last_heard <= KEEP_ALIVE_SECONDS)
+    if (host_real_seconds - slot.last_sent <= NET_KeepAliveSeconds())
         return true;
-    slot.last_heard = host_real_seconds;
+    slot.last_sent = host_real_seconds;
     MessageBuffer<1> nop;
     SZ_PutByte(nop, svc_nop);
     return NET_SendUnreliable(slot.socket, nop);
@@ -111,7 +110,7 @@ bool SendReliable(ClientSlot& slot) {
 
     const bool sent = NET_SendMessage(slot.socket, slot.message);
     SZ_Reset(slot.message);
-    slot.last_heard = host_real_seconds;
+    slot.last_sent = host_real_seconds;
     slot.send_signon = slot.signon_sent.has_value();
     return sent;
 }

@@ -104,4 +104,38 @@ TEST_F(Relayed, LinesSaidAsTheLevelChangesOverASlowLinkReachTheServerOnceEachInO
     EXPECT_THAT(ann.Log() + output, Not(HasSubstr("Host_Error")));
 }
 
+// The goodbye of a player who quits while the server waits for everyone to hear of the change ends that connection,
+// and the change goes on for the others. Ann quits after the server has spoken and before she has heard it.
+TEST_F(Relayed, APlayerWhoQuitsAsTheLevelChangesIsLetGo) {
+    const Relay relay(port, {.min_delay = 0.3, .max_delay = 0.3});
+    GameSession ann{options}, bob{options};
+    Join(ann, relay);
+    bob.EnterLevel("name Bob; connect 127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(Lists(2)) << server.Output();
+    server.Send("changelevel arena\n");
+    Sys_Sleep(0.15);
+    ann.Run("disconnect");
+    EXPECT_TRUE(server.WaitFor("Client Ann removed", 5)) << server.Output();
+    EXPECT_TRUE(bob.WaitFor(IN_THE_GAME)) << bob.Log();
+    EXPECT_TRUE(Lists(1)) << server.Output();
+}
+
+// Both ends of a connection out of a level keep it alive often enough that a short time-out takes many packets lost in
+// a row, and after the wait the player plays the next level.
+TEST_F(Relayed, APlayerWhoWaitsForTheNextLevelOutlastsALossyLink) {
+    const Relay relay(port, {.max_delay = 0.15, .loss = 0.25, .repeat = 0.1});
+    server.Send("net_messagetimeout 4\n");
+    GameSession ann{options};
+    ann.Run("net_messagetimeout 4");
+    Join(ann, relay);
+    server.Send("changelevel nowhere\n");
+    ASSERT_TRUE(server.WaitFor("Couldn't spawn server")) << server.Output();
+    Sys_Sleep(15);
+    EXPECT_TRUE(Lists(1)) << server.Output();
+    server.Send("changelevel arena\n");
+    EXPECT_TRUE(ann.WaitFor(IN_THE_GAME)) << ann.Log();
+    EXPECT_THAT(server.Output(), Not(HasSubstr("removed")));
+    EXPECT_THAT(ann.Log(), Not(HasSubstr("Host_Error")));
+}
+
 } // namespace

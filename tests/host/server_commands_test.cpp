@@ -242,14 +242,26 @@ TEST_F(ListenServer, WaitingPlayersTalkAreAnsweredAndMayLeave) {
     EXPECT_EQ(bob.Player().fields.net_name.view(), "Rob");
 }
 
+// Every second, and often enough under a short time-out that it takes ten keep-alives lost in a row.
 TEST_F(ListenServer, WaitingPlayersAreKeptAlive) {
+    constexpr int TICKS = 200; // ten seconds
+    struct Case {
+        const char* timeout;
+        int fewest, most; // keep-alives in ten seconds, at the first tick past each interval
+    };
     TestClient& client = StartWithPlayer();
     Run("changelevel nowhere");
-    SZ_Reset(client.frame);
-    Tick(90);
-    EXPECT_EQ(client.frame.length, 0);
-    Tick(20);
-    EXPECT_EQ(AsText(client.frame.Contents()), "\x01");
+    for (const auto& [timeout, fewest, most] : {Case{"300", 9, 10}, {"12", 9, 10}, {"3", 28, 34}}) {
+        Run("net_messagetimeout "s + timeout);
+        int keep_alives = 0;
+        for (int tick = 0; tick < TICKS; tick++) {
+            SZ_Reset(client.frame);
+            Tick();
+            keep_alives += AsText(client.frame.Contents()) == "\x01";
+        }
+        EXPECT_GE(keep_alives, fewest) << timeout;
+        EXPECT_LE(keep_alives, most) << timeout;
+    }
 }
 
 TEST_F(ServerCommands, NamesAndColoursReachEveryone) {

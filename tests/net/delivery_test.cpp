@@ -14,6 +14,10 @@ namespace {
 
 constexpr NetAddress PEER = LanAddress(2, 5000);
 
+bool NeverGoodbye() {
+    return false;
+}
+
 std::string Filler(size_t count) {
     return "'" + std::string(count, 'x') + "'";
 }
@@ -194,7 +198,9 @@ TEST_F(Delivery, SendingToAllWaitsForBusyPeersButNotForEver) {
             Reply(packet, Wire(Com_Format("00020008 000000%02x", packet.bytes[7])));
         }
     };
-    EXPECT_EQ(NET_SendToAll(sockets, MessageOf(AsBytes("bye")), 5), 1);
+    const SentToAll sent = NET_SendToAll(sockets, MessageOf(AsBytes("bye")), 5, NeverGoodbye);
+    EXPECT_EQ(sent.missed, 1);
+    EXPECT_THAT(sent.gone, IsEmpty());
     EXPECT_NEAR(Sys_Seconds(), 5, 0.1);
     EXPECT_THAT(heard, ElementsAre(Wire("0009000d 00000000 'first'"), Wire("0009000b 00000001 'bye'")));
 }
@@ -212,12 +218,53 @@ TEST_F(Delivery, AMessageThatArrivesWhileSendingToAllComesAgainAfterwards) {
         }
     };
     zsocket* const sockets[] = {socket};
-    EXPECT_EQ(NET_SendToAll(sockets, MessageOf(AsBytes("bye")), 5), 0);
+    EXPECT_EQ(NET_SendToAll(sockets, MessageOf(AsBytes("bye")), 5, NeverGoodbye).missed, 0);
     EXPECT_THAT(heard, ElementsAre(Wire("0009000b 00000000 'bye'"), Wire("00020008 00000000")));
 
     EXPECT_EQ(Receive("0009000b 00000001 'new'"), NetResult::Reliable);
     EXPECT_EQ(IncomingText(), "new");
     EXPECT_THAT(heard, testing::Contains(Wire("00020008 00000001")));
+}
+
+// A peer that leaves while it is waited for is let go at once; what else it sends unreliably meanwhile is dropped, and
+// the others are still waited for.
+TEST_F(Delivery, APeerThatSaysGoodbyeWhileSendingToAllIsWaitedForNoMore) {
+    zsocket* const other = Admit(LanAddress(3));
+    TakeSent();
+    static std::vector<std::string> shown;
+    shown.clear();
+    int copies = 0;
+    const double start = Sys_Seconds();
+    other_hosts = [&](const LanPacket& packet) {
+        if (packet.to.node == PEER.node) {
+            Reply(packet, Wire("00100009 00000000 'm'"));
+            Reply(packet, Wire("00100009 00000001 'q'"));
+        } else if (++copies == 3) {
+            Reply(packet, Wire(Com_Format("00020008 000000%02x", packet.bytes[7])));
+        }
+    };
+    zsocket* const sockets[] = {socket, other};
+    const SentToAll sent = NET_SendToAll(sockets, MessageOf(AsBytes("news")), 5, [] {
+        shown.emplace_back(IncomingText());
+        return IncomingText() == "q";
+    });
+    EXPECT_EQ(sent.missed, 0);
+    EXPECT_THAT(sent.gone, ElementsAre(socket));
+    EXPECT_THAT(shown, ElementsAre("m", "q"));
+    EXPECT_NEAR(Sys_Seconds() - start, 2, 0.1); // the other acknowledged the third copy, sent two seconds on
+}
+
+// An acknowledgement is as good a sign of the peer as a message, so one that only ever answers does not time out.
+TEST_F(Delivery, APeerThatOnlyAcknowledgesIsHeardFrom) {
+    Run("net_messagetimeout 10");
+    other_hosts = [&](const LanPacket& packet) { Reply(packet, Wire(Com_Format("00020008 %08x", packet.bytes[7]))); };
+    for (int message = 0; message < 10; message++) {
+        ASSERT_TRUE(Send("'tick'"));
+        Wait(4);
+        ASSERT_EQ(NET_GetMessage(socket), NetResult::Nothing) << "after " << Sys_Seconds() << " s";
+    }
+    Wait(11);
+    EXPECT_EQ(NET_GetMessage(socket), NetResult::Failed);
 }
 
 // One direction of a connection, which carries a message of every second length.
@@ -307,7 +354,7 @@ TEST(BadLink, WhatArrivesWhileTheServerWaitsForAllIsReadOnceAndInOrder) {
     zsocket* const everyone[] = {server};
     std::vector<std::string> heard, expected;
     while (heard.size() < MESSAGES && Sys_Seconds() < TIME_LIMIT) {
-        NET_SendToAll(everyone, MessageOf(AsBytes("reconnect")), 5);
+        NET_SendToAll(everyone, MessageOf(AsBytes("reconnect")), 5, NeverGoodbye);
         Sys_Sleep(PAUSE_SECONDS);
         for (NetResult result; (result = NET_GetMessage(server)) != NetResult::Nothing;) {
             if (result == NetResult::Reliable)

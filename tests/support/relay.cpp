@@ -64,10 +64,22 @@ void Relay::Run(int server_port) {
     Endpoint client, server_game = server_control;
     std::multimap<double, Pending> queue;
     std::mt19937 chance;
-    const auto forward = [&](int socket, Endpoint to, Bytes bytes) {
+    const auto happens = [&](double probability) {
+        return std::uniform_real_distribution<double>()(chance) < probability;
+    };
+    const auto send_once = [&](int socket, Endpoint to, const Bytes& bytes) {
         const double delay = options.min_delay +
                              std::uniform_real_distribution<double>()(chance) * (options.max_delay - options.min_delay);
-        queue.emplace(Now() + delay, Pending{socket, to, std::move(bytes)});
+        queue.emplace(Now() + delay, Pending{socket, to, bytes});
+    };
+    // The requests to connect and their answers are kept, so that a test need not wait for the tries of a client.
+    const auto forward = [&](int socket, Endpoint to, const Bytes& bytes) {
+        const bool on_the_connection = socket == game || (socket == back && to.port != server_control.port);
+        if (on_the_connection && happens(options.loss))
+            return;
+        send_once(socket, to, bytes);
+        if (on_the_connection && happens(options.repeat))
+            send_once(socket, to, bytes);
     };
     const uint16_t game_port = Udp_LocalEndpoint(game).port;
 
@@ -79,13 +91,13 @@ void Relay::Run(int server_port) {
                 if (socket != back) {
                     client = got.from;
                     if (!(options.loses_from_client && options.loses_from_client(bytes)))
-                        forward(back, socket == front ? server_control : server_game, std::move(bytes));
+                        forward(back, socket == front ? server_control : server_game, bytes);
                 } else if (got.from.port == server_control.port) {
                     if (const std::optional<uint16_t> given = ReplaceAcceptedPort(bytes, game_port))
                         server_game.port = *given;
-                    forward(front, client, std::move(bytes));
+                    forward(front, client, bytes);
                 } else {
-                    forward(game, client, std::move(bytes));
+                    forward(game, client, bytes);
                 }
             }
         }
