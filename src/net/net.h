@@ -129,8 +129,8 @@ bool NET_ReliableReady(zsocket* socket);
 bool NET_SendMessage(zsocket* socket, const sizebuf& message);
 bool NET_SendUnreliable(zsocket* socket, const sizebuf& message);
 
-// How often a connection that carries nothing else is sent something: every second, and more often under a
-// net_messagetimeout below ten seconds, so that only many packets lost in a row time it out.
+// How often a connection that may have nothing to carry for long, as between levels, is sent something: every second,
+// and more often under a net_messagetimeout below ten seconds, so that only many packets lost in a row time it out.
 double NET_KeepAliveSeconds();
 
 struct SentToAll {

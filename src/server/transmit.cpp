@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr double SIGNON_KEEP_ALIVE_SECONDS = 5;
 constexpr int BROADCAST_SHARE = MAX_DATAGRAM; // a connection carries one reliable packet a tick at best
 constexpr float FADE_OUT_MODE = 23, FADE_STEP = 0.01f, FADE_END = 0.02f;
 
@@ -72,8 +73,8 @@ bool SV_SendUnreliableFrame(const ClientSlot& slot) {
     return NET_SendUnreliable(slot.socket, frame);
 }
 
-bool SV_KeepAliveNop(ClientSlot& slot) {
-    if (host_real_seconds - slot.last_sent <= NET_KeepAliveSeconds())
+bool SV_KeepAliveNop(ClientSlot& slot, double seconds) {
+    if (host_real_seconds - slot.last_sent <= seconds)
         return true;
     slot.last_sent = host_real_seconds;
     MessageBuffer<1> nop;
@@ -118,11 +119,11 @@ bool SendReliable(ClientSlot& slot) {
 bool SendTo(ClientSlot& slot) {
     if (slot.spawned)
         return SV_SendUnreliableFrame(slot) && SendReliable(slot);
-    // Between levels a client is sent what the others say, and kept alive while they say nothing; the host needs no
-    // keep-alives, which would only fill its console.
+    // Between levels a client is sent what the others say, and kept alive while they say nothing, however long the wait
+    // and however lossy the link; the host needs no keep-alives, which would only fill its console.
     if (!sv_state.active)
-        return SendReliable(slot) && (NET_IsLocal(*slot.socket) || SV_KeepAliveNop(slot));
-    return slot.send_signon ? SendReliable(slot) : SV_KeepAliveNop(slot);
+        return SendReliable(slot) && (NET_IsLocal(*slot.socket) || SV_KeepAliveNop(slot, NET_KeepAliveSeconds()));
+    return slot.send_signon ? SendReliable(slot) : SV_KeepAliveNop(slot, SIGNON_KEEP_ALIVE_SECONDS);
 }
 
 void Fade(edict& entity) {
