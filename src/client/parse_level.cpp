@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr double KEEPALIVE_SECONDS = 5;
 constexpr size_t MAX_PRECACHE_NAME = 254;
 constexpr size_t RULE_LENGTH = 35;
 
@@ -52,7 +53,7 @@ void CL_KeepaliveMessage() {
     if (sv_state.active || cl_persist.demo_playback)
         return;
     DrainKeepalives();
-    if (Sys_Seconds() - last_sent < NET_KeepAliveSeconds() || !NET_ReliableReady(cl_persist.connection))
+    if (Sys_Seconds() - last_sent < KEEPALIVE_SECONDS || !NET_ReliableReady(cl_persist.connection))
         return;
     last_sent = Sys_Seconds();
     Con_Write("--> client to server keepalive\n");

@@ -130,7 +130,8 @@ bool NET_SendMessage(zsocket* socket, const sizebuf& message);
 bool NET_SendUnreliable(zsocket* socket, const sizebuf& message);
 
 // How often a connection that may have nothing to carry for long, as between levels, is sent something: every second,
-// and more often under a net_messagetimeout below ten seconds, so that only many packets lost in a row time it out.
+// and every tenth of net_messagetimeout where that is shorter, so that where both ends have the same time-out only
+// some ten packets lost in a row end it.
 double NET_KeepAliveSeconds();
 
 struct SentToAll {

@@ -8,6 +8,7 @@
 #include "server/client_input.h"
 #include "server/progs/progs.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -171,7 +172,7 @@ void SV_RemoveClient(bool crash) {
     }
 }
 
-int SV_SendToAllNow(const sizebuf& message) {
+int SV_SendToAllNow(const sizebuf& message, bool crash) {
     std::vector<zsocket*> sockets;
     for (const ClientSlot& slot : SV_Slots()) {
         if (slot.active)
@@ -182,7 +183,7 @@ int SV_SendToAllNow(const sizebuf& message) {
     for (ClientSlot& slot : SV_Slots()) {
         if (slot.active && std::find(sent.gone.begin(), sent.gone.end(), slot.socket) != sent.gone.end()) {
             const ServedClient served(slot);
-            SV_RemoveClient(false);
+            SV_RemoveClient(crash);
         }
     }
     return sent.missed;
@@ -192,7 +193,7 @@ void SV_RemoveAllClients(bool crash) {
     FlushMessages();
     MessageBuffer<1> goodbye;
     SZ_PutByte(goodbye, svc_disconnect);
-    if (const int missed = SV_SendToAllNow(goodbye))
+    if (const int missed = SV_SendToAllNow(goodbye, crash))
         Con_Write("Host_ShutdownServer: NET_SendToAll failed for %i clients\n", missed);
 
     for (ClientSlot& slot : SV_Slots()) {

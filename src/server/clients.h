@@ -20,8 +20,9 @@ void SV_SendConnectInfo(ClientSlot& slot);
 void SV_RemoveClient(bool crash);
 
 // Sends a message reliably to every active client, past their own messages, and waits up to five seconds for it to
-// arrive. A client that says goodbye meanwhile is removed. Returns the number of the others that it did not reach.
-int SV_SendToAllNow(const sizebuf& message);
+// arrive. A client that says goodbye meanwhile is removed, told of it unless `crash`, as by SV_RemoveClient. Returns
+// the number of the others that it did not reach.
+int SV_SendToAllNow(const sizebuf& message, bool crash);
 
 // Sends what is pending and a goodbye, and removes every client.
 void SV_RemoveAllClients(bool crash);

@@ -28,7 +28,7 @@ void SV_AskReconnect() {
     constexpr std::string_view RECONNECT = "reconnect\n";
     MessageBuffer<128> message;
     SV_WriteText(message, svc_stufftext, RECONNECT);
-    SV_SendToAllNow(message);
+    SV_SendToAllNow(message, false);
     if (SV_HasLocalClient())
         Cmd_RunLine(RECONNECT);
 }

@@ -120,7 +120,7 @@ bool SendTo(ClientSlot& slot) {
     if (slot.spawned)
         return SV_SendUnreliableFrame(slot) && SendReliable(slot);
     // Between levels a client is sent what the others say, and kept alive while they say nothing, however long the wait
-    // and however lossy the link; the host needs no keep-alives, which would only fill its console.
+    // and on a lossy link too; the host needs no keep-alives, which would only fill its console.
     if (!sv_state.active)
         return SendReliable(slot) && (NET_IsLocal(*slot.socket) || SV_KeepAliveNop(slot, NET_KeepAliveSeconds()));
     return slot.send_signon ? SendReliable(slot) : SV_KeepAliveNop(slot, SIGNON_KEEP_ALIVE_SECONDS);

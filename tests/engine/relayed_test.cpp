@@ -107,13 +107,13 @@ TEST_F(Relayed, LinesSaidAsTheLevelChangesOverASlowLinkReachTheServerOnceEachInO
 // The goodbye of a player who quits while the server waits for everyone to hear of the change ends that connection,
 // and the change goes on for the others. Ann quits after the server has spoken and before she has heard it.
 TEST_F(Relayed, APlayerWhoQuitsAsTheLevelChangesIsLetGo) {
-    const Relay relay(port, {.min_delay = 0.3, .max_delay = 0.3});
+    const Relay relay(port, {.min_delay = 0.5, .max_delay = 0.5});
     GameSession ann{options}, bob{options};
     Join(ann, relay);
     bob.EnterLevel("name Bob; connect 127.0.0.1:" + std::to_string(port));
     ASSERT_TRUE(Lists(2)) << server.Output();
     server.Send("changelevel arena\n");
-    Sys_Sleep(0.15);
+    Sys_Sleep(0.2);
     ann.Run("disconnect");
     EXPECT_TRUE(server.WaitFor("Client Ann removed", 5)) << server.Output();
     EXPECT_TRUE(bob.WaitFor(IN_THE_GAME)) << bob.Log();

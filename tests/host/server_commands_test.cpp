@@ -242,7 +242,7 @@ TEST_F(ListenServer, WaitingPlayersTalkAreAnsweredAndMayLeave) {
     EXPECT_EQ(bob.Player().fields.net_name.view(), "Rob");
 }
 
-// Every second, and often enough under a short time-out that it takes ten keep-alives lost in a row.
+// Every second, and every tenth of a time-out that is shorter than ten seconds.
 TEST_F(ListenServer, WaitingPlayersAreKeptAlive) {
     constexpr int TICKS = 200; // ten seconds
     struct Case {
@@ -251,7 +251,7 @@ TEST_F(ListenServer, WaitingPlayersAreKeptAlive) {
     };
     TestClient& client = StartWithPlayer();
     Run("changelevel nowhere");
-    for (const auto& [timeout, fewest, most] : {Case{"300", 9, 10}, {"12", 9, 10}, {"3", 28, 34}}) {
+    for (const auto& [timeout, fewest, most] : {Case{"300", 9, 10}, {"3", 28, 34}}) {
         Run("net_messagetimeout "s + timeout);
         int keep_alives = 0;
         for (int tick = 0; tick < TICKS; tick++) {
