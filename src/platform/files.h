@@ -53,8 +53,8 @@ private:
 // new files, the file has other names, or the new file could not be given what the old one has), the file is written
 // where it is, one writer at a time. A kill at any step of that leaves the old text whole or the new one whole, either
 // of them followed at most by blanks, except in the middle of writing the text itself, or in an error there when the
-// process may not read the file, which may leave it part old and part new. A file written in place by a process that
-// does not own it may lose its set-ID bits.
+// process may not read the file, which may leave it part old and part new. Such a write clears the set-ID bits until it
+// gives them back at its end, which it cannot when the process does not own the file.
 //
 // A new file has a temporary name of its own in the folder, ".", two sets of 16 hexadecimal digits and ".tmp", only
 // between its writing and its rename, or from its start where the file system has no nameless files. Those that a
