@@ -280,7 +280,7 @@ int ReplaceInAnotherProcess(const std::string& path, std::string_view text, cons
         command.insert(command.end(), strace.begin(), strace.end());
     }
     command.insert(command.end(), {BuildPath("replace_file"), path});
-    ChildProcess replacer(command);
+    ChildProcess replacer(command, {"ASAN_OPTIONS=detect_leaks=0"}); // the leak check cannot run under strace
     replacer.Send(text);
     replacer.CloseInput();
     const std::optional<int> status = replacer.WaitForExit();
