@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -173,7 +174,8 @@ bool CopyAttributes(int from, int to) {
 }
 
 // Gives a new file what the player set on the one it replaces: owner and group, extended attributes, and mode last,
-// since a change of owner clears the set-ID bits. False when the process may not keep any of them.
+// since a change of owner clears the set-ID bits. The text is written first, since writing it clears them too. False
+// when the process may not keep any of them.
 bool TakeOn(int file, const Existing& existing) {
     const struct stat& old = existing.status;
     struct stat status {};
@@ -184,6 +186,141 @@ bool TakeOn(int file, const Existing& existing) {
     return CopyAttributes(existing.file.Get(), file) && fchmod(file, old.st_mode & ALL_PERMISSIONS) == 0;
 }
 
+// The mode that a write of the file itself may have changed, as a write clears the set-ID bits, is given back where the
+// process may give it.
+void KeepMode(int file, const Existing& existing) {
+    const mode_t mode = existing.status.st_mode & ALL_PERMISSIONS;
+    if (struct stat status{}; fstat(file, &status) == 0 && (status.st_mode & ALL_PERMISSIONS) != mode)
+        (void)fchmod(file, mode);
+}
+
+// A file's name, and the folder that holds it.
+struct Place {
+    std::string folder, name;
+
+    explicit Place(const std::string& path) {
+        const size_t slash = path.rfind('/');
+        folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+    std::string Path(const std::string& entry) const { return folder + "/" + entry; }
+};
+
+// A new file is written under a temporary name: a dot, a hash of the target's name, a random number and ".tmp". Its
+// length is the same for every target and every process, so that any name the file system takes can be replaced, and
+// its start tells the leftovers of one target from everything else in the folder.
+constexpr size_t HEX_DIGITS = 16;
+constexpr std::string_view TEMPORARY_END = ".tmp";
+constexpr size_t TEMPORARY_LENGTH = 1 + HEX_DIGITS + 1 + HEX_DIGITS + TEMPORARY_END.size();
+
+std::string Hex(uint64_t value) {
+    char digits[HEX_DIGITS + 1];
+    snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+    return digits;
+}
+
+// A 64-bit FNV-1a hash, which needs to be the same only from one run to the next.
+uint64_t NameHash(std::string_view name) {
+    constexpr uint64_t OFFSET = 0xcbf29ce484222325, PRIME = 0x100000001b3;
+    uint64_t hash = OFFSET;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * PRIME;
+    return hash;
+}
+
+std::string TemporaryStart(const Place& target) {
+    return "." + Hex(NameHash(target.name)) + "-";
+}
+
+std::string TemporaryName(const Place& target) {
+    uint64_t random = 0;
+    if (getrandom(&random, sizeof random, 0) != sizeof random)
+        random = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 (static_cast<uint64_t>(getpid()) << 32);
+    return TemporaryStart(target) + Hex(random) + std::string(TEMPORARY_END);
+}
+
+// A writer holds a lock on its new file from before it has its temporary name until it has the target's, so one that
+// can be locked is a leftover of a process that ended early. It is removed only if its name still leads to it.
+void RemoveIfLeftOver(const std::string& path) {
+    constexpr int FLAGS = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+    Descriptor file(open(path.c_str(), O_RDONLY | FLAGS));
+    if (file.Get() < 0 && errno == EACCES)
+        file = Descriptor(open(path.c_str(), O_WRONLY | FLAGS));
+    struct stat opened {
+    }, named{};
+    if (file.Get() < 0 || flock(file.Get(), LOCK_EX | LOCK_NB) != 0 || fstat(file.Get(), &opened) != 0 ||
+        !S_ISREG(opened.st_mode) || lstat(path.c_str(), &named) != 0)
+        return;
+    if (named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        unlink(path.c_str());
+}
+
+// Removes what earlier replacements of the target left behind when they were killed before their end.
+void SweepLeftovers(const Place& target) {
+    const std::string start = TemporaryStart(target);
+    std::vector<std::string> leftovers;
+    if (DIR* directory = opendir(target.folder.c_str())) {
+        while (const dirent* entry = readdir(directory))
+            if (const std::string_view name = entry->d_name;
+                name.size() == TEMPORARY_LENGTH && name.starts_with(start) && name.ends_with(TEMPORARY_END))
+                leftovers.emplace_back(name);
+        closedir(directory);
+    }
+    for (const std::string& name : leftovers)
+        RemoveIfLeftOver(target.Path(name));
+}
+
+// A new file in the target's folder, locked. Where the file system allows it has no name until its text is whole, so
+// that a kill leaves nothing behind; else it has a temporary name from the start.
+struct NewFile {
+    Descriptor file;
+    std::string temporary; // its path, once it has a name
+
+    static std::optional<NewFile> Create(const Place& target, mode_t mode) {
+        NewFile made;
+        // A nameless file is given its name through its entry in /proc, which an ordinary user may link.
+        if (access("/proc/self/fd", X_OK) == 0)
+            made.file = Descriptor(open(target.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (made.file.Get() >= 0)
+            return flock(made.file.Get(), LOCK_EX) == 0 ? std::optional(std::move(made)) : std::nullopt;
+        // A sweep may take a named file between its making and its locking, and then it has no name: make another.
+        constexpr int TRIES = 3;
+        constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+        for (int tries = 0; tries < TRIES; tries++) {
+            made.temporary = target.Path(TemporaryName(target));
+            made.file = Descriptor(open(made.temporary.c_str(), FLAGS, mode));
+            struct stat status {};
+            if (made.file.Get() < 0 && errno != EEXIST)
+                break;
+            if (made.file.Get() >= 0 && flock(made.file.Get(), LOCK_EX) == 0 && fstat(made.file.Get(), &status) == 0 &&
+                status.st_nlink > 0)
+                return made;
+        }
+        return std::nullopt;
+    }
+
+    // Gives a nameless file its temporary name.
+    bool Name(const Place& target) {
+        if (!temporary.empty())
+            return true;
+        const std::string path = target.Path(TemporaryName(target));
+        const std::string link = "/proc/self/fd/" + std::to_string(file.Get());
+        if (linkat(AT_FDCWD, link.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+        temporary = path;
+        return true;
+    }
+
+    NewFile() = default;
+    NewFile(NewFile&&) = default;
+    NewFile& operator=(NewFile&&) = default;
+    ~NewFile() {
+        if (!temporary.empty())
+            unlink(temporary.c_str());
+    }
+};
+
 enum class Replacement {
     Done,
     Failed,  // the text could not be written out, as on a full disk
@@ -191,28 +328,22 @@ enum class Replacement {
 };
 
 // Writes a new file beside the target and renames it over the target, which is whole or not at all even after a crash.
-Replacement ReplaceByRename(const std::string& target, std::span<const uint8_t> contents, const Existing* existing) {
-    // Two engines may share a game directory, and quit at the same moment.
-    const std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
-    constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+Replacement ReplaceByRename(const Place& target, std::span<const uint8_t> contents, const Existing* existing) {
     // Until it has the old file's owner and mode, the new one is private.
-    const mode_t mode = existing ? PRIVATE_PERMISSIONS : FILE_PERMISSIONS;
-    Descriptor file(open(temporary.c_str(), FLAGS, mode));
-    if (file.Get() < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) // left by a process that ended early
-        file = Descriptor(open(temporary.c_str(), FLAGS, mode));
-    if (file.Get() < 0)
+    std::optional<NewFile> made = NewFile::Create(target, existing ? PRIVATE_PERMISSIONS : FILE_PERMISSIONS);
+    if (!made)
         return Replacement::Refused;
-    Replacement result = Replacement::Refused;
-    if (!existing || TakeOn(file.Get(), *existing)) {
-        result = Replacement::Failed;
-        if (WriteAt(file.Get(), 0, contents) && fsync(file.Get()) == 0) {
-            if (rename(temporary.c_str(), target.c_str()) == 0)
-                return Replacement::Done;
-            result = Replacement::Refused;
-        }
-    }
-    unlink(temporary.c_str());
-    return result;
+    const int file = made->file.Get();
+    if (!WriteAt(file, 0, contents))
+        return Replacement::Failed;
+    if (existing && !TakeOn(file, *existing))
+        return Replacement::Refused;
+    if (fsync(file) != 0)
+        return Replacement::Failed;
+    if (!made->Name(target) || rename(made->temporary.c_str(), target.Path(target.name).c_str()) != 0)
+        return Replacement::Refused;
+    made->temporary.clear(); // it is the target now
+    return Replacement::Done;
 }
 
 // Two engines that quit at the same moment may both write a file in place, and the shorter text would cut the longer
@@ -225,8 +356,26 @@ void TakeTurn(int file) {
         std::this_thread::sleep_for(PAUSE);
 }
 
-// Writes the new text over the old one in the file itself, for when no new file can take its place. Room for the text
-// is taken first, and on a failure the old text is put back where it could be read, so an error leaves it whole.
+// What follows a shorter text until the file is cut after it: scripts and saved games skip blanks, so a kill before the
+// cut leaves nothing of the old text that would run.
+constexpr uint8_t BLANK = ' ';
+
+// Takes the disk room that a longer text needs without making the file longer, so that a full disk is found before the
+// old text is touched and a kill leaves the old text as it was. Where the file system cannot, blanks after the old text
+// take it.
+bool TakeRoom(int file, off_t old_size, off_t size) {
+    if (fallocate(file, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    const std::vector<uint8_t> blanks(static_cast<size_t>(size - old_size), BLANK);
+    return WriteAt(file, old_size, blanks);
+}
+
+// Writes the new text over the old one in the file itself, for when no new file can take its place. Every step leaves
+// the old text or the new one whole, followed at most by blanks: room for a longer text is taken first, and a shorter
+// one is written with blanks over the rest of the old before the file is cut. On a failure the old text is put back
+// where it could be read, so an error leaves it whole.
 bool Overwrite(const Existing& existing, std::span<const uint8_t> contents) {
     const int file = existing.file.Get();
     TakeTurn(file);
@@ -240,14 +389,23 @@ bool Overwrite(const Existing& existing, std::span<const uint8_t> contents) {
         if (ReadAt(file, 0, old_text) != old_text.size())
             return false;
     }
-    if (size <= old_size || fallocate(file, 0, 0, size) == 0 || errno == EOPNOTSUPP) {
-        if (WriteAt(file, 0, contents) && (size >= old_size || ftruncate(file, size) == 0) && fsync(file) == 0)
-            return true;
-        if (existing.readable)
-            (void)WriteAt(file, 0, old_text);
+    bool written = false;
+    if (size > old_size) {
+        written = TakeRoom(file, old_size, size) && WriteAt(file, 0, contents);
+    } else {
+        std::vector<uint8_t> padded(contents.begin(), contents.end());
+        padded.resize(static_cast<size_t>(old_size), BLANK);
+        written = WriteAt(file, 0, padded) && (size == old_size || ftruncate(file, size) == 0);
     }
-    if (struct stat status{}; fstat(file, &status) == 0 && status.st_size != old_size)
-        (void)ftruncate(file, old_size);
+    if (written) {
+        KeepMode(file, existing);
+        if (fsync(file) == 0)
+            return true;
+    }
+    if (existing.readable)
+        (void)WriteAt(file, 0, old_text);
+    (void)ftruncate(file, old_size); // which gives back room that was taken beyond it too
+    KeepMode(file, existing);
     (void)fsync(file);
     return false;
 }
@@ -311,15 +469,17 @@ bool Sys_ReplaceFile(const std::string& path, std::span<const uint8_t> contents)
     const std::optional<std::string> target = LinkedPath(path);
     if (!target)
         return false;
+    const Place place(*target);
+    SweepLeftovers(place);
     if (!Sys_Exists(*target))
-        return ReplaceByRename(*target, contents, nullptr) == Replacement::Done;
+        return ReplaceByRename(place, contents, nullptr) == Replacement::Done;
     // A player makes a file read-only so that it is left alone, and only a regular file is ever written.
     std::optional<Existing> existing = Existing::Open(*target);
     if (!existing)
         return false;
     // A rename would leave the file's other names with the old text.
     if (existing->status.st_nlink == 1)
-        switch (ReplaceByRename(*target, contents, &*existing)) {
+        switch (ReplaceByRename(place, contents, &*existing)) {
         case Replacement::Done: return true;
         case Replacement::Failed: return false;
         case Replacement::Refused: break;

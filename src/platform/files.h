@@ -45,12 +45,21 @@ private:
 };
 
 // Afterwards the file holds either all of `contents` or what it held before, even on a full disk, and it keeps its
-// mode, owner, group, extended attributes and other names. A file that the process may not write, or that is no
-// regular file, is left as it is and the call fails. A symbolic link stays as it is, and the file it leads to is
-// replaced; a link that leads round in a circle is a failure. A new file renamed into place makes this hold even after
-// a crash; where none can be (the folder takes no new files, the file has other names, or the new file could not be
-// given what the old one has), the file is written where it is, one writer at a time, and a crash in that write, or an
-// error in it when the process may not read the file, may leave it part old and part new.
+// mode (set-ID bits too), owner, group, extended attributes and other names. A file that the process may not write, or
+// that is no regular file, is left as it is and the call fails. A symbolic link stays as it is, and the file it leads
+// to is replaced; a link that leads round in a circle is a failure. Any name that the file system takes may be written.
+//
+// A new file renamed into place makes this hold even after a crash or a kill. Where none can be (the folder takes no
+// new files, the file has other names, or the new file could not be given what the old one has), the file is written
+// where it is, one writer at a time. A kill at any step of that leaves the old text whole or the new one whole, either
+// of them followed at most by blanks, except in the middle of writing the text itself, or in an error there when the
+// process may not read the file, which may leave it part old and part new. Such a write clears the set-ID bits until it
+// gives them back at its end, which it cannot when the process does not own the file.
+//
+// A new file has a temporary name of its own in the folder, ".", two sets of 16 hexadecimal digits and ".tmp", only
+// between its writing and its rename, or from its start where the file system has no nameless files. Those that a
+// killed process left behind are removed by the next replacement of the same file; one that a live process is still
+// writing never is.
 [[nodiscard]] bool Sys_ReplaceFile(const std::string& path, std::span<const uint8_t> contents);
 
 // True when the path names a regular file that can be read.

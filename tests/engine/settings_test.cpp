@@ -34,6 +34,17 @@ protected:
     // Starts the game in a window, waits until its log shows `until`, and ends it as a signal does. Returns the log.
     std::string StartAndQuit(const std::vector<std::string>& launcher = {}, std::string_view until = STARTED,
                              const std::vector<std::string>& commands = {}) {
+        const std::optional<int> status = Play(launcher, until, commands);
+        if (!started)
+            throw std::runtime_error("the game did not start:\n" + last_output);
+        EXPECT_EQ(status, 0) << last_output;
+        return dir.Read(game + "/zconsole.log");
+    }
+
+    // As StartAndQuit, for a game that may end by itself or be killed at any moment: whether its log showed `until`
+    // goes to `started`. Returns its exit status, or nothing when it did not end.
+    std::optional<int> Play(const std::vector<std::string>& launcher = {}, std::string_view until = STARTED,
+                            const std::vector<std::string>& commands = {}) {
         const std::string log_name = game + "/zconsole.log";
         std::filesystem::remove(dir.Path(log_name));
         std::vector<std::string> switches = {"-condebug", "-window",  "-width",     "320",   "-height",
@@ -47,14 +58,25 @@ protected:
             command.push_back(word);
         ChildProcess engine(command, display.Environment());
         std::string log;
+        started = false;
         for (const double deadline = Sys_Seconds() + START_SECONDS; log.find(until) == std::string::npos;) {
-            if (engine.WaitForExit(0.01) || Sys_Seconds() > deadline)
-                throw std::runtime_error("the game did not start:\n" + log + engine.Output());
+            if (const std::optional<int> status = engine.WaitForExit(0.01); status || Sys_Seconds() > deadline) {
+                last_output = log + engine.Output();
+                return status;
+            }
             log = dir.Has(log_name) ? dir.Read(log_name) : "";
         }
-        engine.Signal(SIGTERM);
-        EXPECT_EQ(engine.WaitForExit(), 0) << engine.Output();
-        return dir.Read(log_name);
+        started = true;
+        // strace would let the game go on if the signal went to it.
+        if (launcher.empty() || launcher[0] != "strace")
+            engine.Signal(SIGTERM);
+        else if (const std::string children =
+                     ReadFile(Com_Format("/proc/%d/task/%d/children", engine.Pid(), engine.Pid()));
+                 !children.empty())
+            kill(std::stoi(children), SIGTERM);
+        const std::optional<int> status = engine.WaitForExit();
+        last_output = engine.Output();
+        return status;
     }
 
     // What a replacement would change: the file itself, its kind, permissions, size and time, and what it holds or
@@ -76,6 +98,8 @@ protected:
 
     const VirtualDisplay display;
     const class TempDir dir;
+    std::string last_output;  // of the last game played
+    bool started = false;     // whether its log showed what was awaited
     std::string game = "vq1"; // or a game laid over the sample game
 };
 
@@ -316,6 +340,40 @@ TEST_F(PlayersSettings, KeptInAnotherFolderAreSavedThereThroughTheirLink) {
     const std::string saved = dir.Read("settings/mine.cfg");
     EXPECT_THAT(saved, HasSubstr("bind \"w\" \"+forward\"\n")) << "the engine wrote the file";
     EXPECT_THAT(saved, HasSubstr("sensitivity \"7\"\n"));
+}
+
+// Killed at any step of writing a config.cfg of two names at its quit, the game leaves settings that the next start
+// reads whole and the next quit saves as ever: the old ones, or the new ones followed at most by blanks.
+TEST_F(PlayersSettings, SurviveAKillAtAnyStepOfTheirWriteInPlace) {
+    const std::string few = "sensitivity \"7\"\n", many = few + "// " + std::string(20'000, 'x') + "\n";
+    for (const std::string& old : {few, many}) {
+        dir.Write("vq1/config.cfg", old);
+        std::filesystem::create_hard_link(ConfigPath(), dir.Path("backup.cfg"));
+        StartAndQuit();
+        const std::string saved = ReadFile(ConfigPath());
+        ASSERT_THAT(saved, HasSubstr("bind \"w\" \"+forward\"\n")) << "the engine wrote the file";
+        bool killed_at_work = false;
+        for (const std::string step : {"fallocate", "pwrite64", "ftruncate", "fchmod", "fsync"})
+            for (int call = 1;; call++) {
+                dir.Write("vq1/config.cfg", old);
+                const std::optional<int> status =
+                    Play({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + step, "-e",
+                          "inject=" + step + ":signal=KILL:when=" + std::to_string(call)});
+                ASSERT_TRUE(status) << "the game did not quit";
+                if (status == 0)
+                    break;
+                const std::string left = ReadFile(ConfigPath()), kept = left.substr(0, left.find_last_not_of(' ') + 1);
+                killed_at_work |= step == "pwrite64";
+                EXPECT_TRUE(kept == old || kept == saved)
+                    << "killed before call " << call << " of " << step << ": " << left.size() << " bytes, ending in\n"
+                    << left.substr(left.size() - std::min<size_t>(left.size(), 100));
+                EXPECT_THAT(StartAndQuit(), Not(HasSubstr(NOT_READ_WHOLE)))
+                    << "killed before call " << call << " of " << step;
+                EXPECT_EQ(ReadFile(dir.Path("backup.cfg")), saved) << "killed before call " << call << " of " << step;
+            }
+        EXPECT_TRUE(killed_at_work) << "the write was never killed";
+        std::filesystem::remove(dir.Path("backup.cfg"));
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@ namespace {
 using namespace formats::progs;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 struct SaveGame : testing::Test, ServerFixture {
@@ -64,6 +65,18 @@ TEST_F(SaveGame, LoadsBackToTheSameState) {
     EXPECT_FALSE(sv_state.paused);
     EXPECT_GT(back.Player().fields.origin.x, origin.x);
     EXPECT_EQ(back.Slot().spawn_parameters[15], 2.5f);
+}
+
+// A save of two names that was killed while it was written may end in blanks where an older, longer one ended.
+TEST_F(SaveGame, LoadsWithBlanksAfterItsText) {
+    Find("crate").fields.message = PR_CopyString("marked");
+    Run("save one");
+    const std::string saved = ReadFile("one.sav");
+    AddFile("one.sav", saved + std::string(1'600'000, ' '));
+    Find("crate").fields.message = PR_CopyString("changed");
+    EXPECT_THAT(Run("load one; save two"), Not(HasSubstr("load game")));
+    EXPECT_EQ(Find("crate").fields.message.view(), "marked");
+    EXPECT_EQ(ReadFile("two.sav"), saved);
 }
 
 TEST_F(SaveGame, EntitiesThatTheFileLacksAreNotLeftInTheWorld) {

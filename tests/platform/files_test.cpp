@@ -3,12 +3,16 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "support/engine_process.h"
 #include "support/files.h"
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -248,6 +252,166 @@ TEST(Files, AReplacementKeepsTheOwnerOfTheFile) {
                                    "shared/config.cfg 666 0:0 new\n"
                                    "theirs 755 0:0\n"
                                    "theirs/config.cfg 640 65534:65534 new\n");
+}
+
+// The calls of a replacement that change what is on the disk or who holds a lock on it. A kill anywhere between two of
+// them leaves what a kill just before the second leaves.
+constexpr const char* STEPS[] = {"flock",        "fallocate", "pwrite64", "ftruncate", "fchown", "fsetxattr",
+                                 "fremovexattr", "fchmod",    "fsync",    "linkat",    "rename", "unlink"};
+constexpr int KILLED = 128 + SIGKILL;
+
+// Gives the folder and all it holds to nobody, who runs replace_file when the test runs as root.
+void GiveToAnOrdinaryUser(const TempDir& dir) {
+    if (geteuid() != 0)
+        return;
+    chown(dir.Path().c_str(), NOBODY, NOBODY);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.Path()))
+        lchown(entry.path().c_str(), NOBODY, NOBODY);
+}
+
+// Runs replace_file as an ordinary user, under strace when it is given switches. Returns its exit status.
+int ReplaceInAnotherProcess(const std::string& path, std::string_view text, const std::vector<std::string>& strace) {
+    std::vector<std::string> command;
+    if (geteuid() == 0)
+        command = {"setpriv", "--reuid=" + std::to_string(NOBODY), "--regid=" + std::to_string(NOBODY),
+                   "--clear-groups"};
+    if (!strace.empty()) {
+        command.insert(command.end(), {"strace", "-f", "-qq", "-o", "/dev/null"});
+        command.insert(command.end(), strace.begin(), strace.end());
+    }
+    command.insert(command.end(), {BuildPath("replace_file"), path});
+    ChildProcess replacer(command, {"ASAN_OPTIONS=detect_leaks=0"}); // the leak check cannot run under strace
+    replacer.Send(text);
+    replacer.CloseInput();
+    const std::optional<int> status = replacer.WaitForExit();
+    if (!status || *status == KILLED - 1 || (*status != 0 && *status != 1 && *status != KILLED))
+        throw std::runtime_error("replace_file did not run:\n" + replacer.Output());
+    return *status;
+}
+
+// What a kill may leave: one of the texts whole, followed by nothing but blanks.
+bool OneWholeAndBlanks(const std::string& text, const std::vector<std::string>& wholes) {
+    const std::string kept = text.substr(0, text.find_last_not_of(' ') + 1);
+    return std::find(wholes.begin(), wholes.end(), kept) != wholes.end();
+}
+
+std::string Lines(char letter, int count) {
+    std::string text;
+    for (int line = 0; line < count; line++)
+        text += "set " + std::string(1, letter) + std::to_string(line) + " \"" + std::string(40, letter) + "\"\n";
+    return text;
+}
+
+// A kill at any step leaves the old text or the new one whole, with at most blanks after it; the next replacement
+// leaves nothing of the killed one behind. A file renamed over the old one keeps even its set-ID bits through a kill,
+// which a write in place clears as soon as it begins.
+TEST(Files, AKillAtAnyStepOfAReplacementLosesNeitherTextAndLeavesNothingBehind) {
+    const std::string few = Lines('a', 3), many = Lines('b', 200), next = "next";
+    const struct {
+        const char* what;
+        bool second_name; // so that the file is written in place
+        const std::string &old, &text;
+        std::string after;          // the folder once the next replacement is done
+        bool no_room_ahead = false; // as on a file system that takes none
+    } cases[] = {
+        {"a longer text written in place", true, few, many,
+         "backup.cfg 640 2 names next\nconfig.cfg 640 2 names next\n"},
+        {"a shorter text written in place", true, many, few,
+         "backup.cfg 640 2 names next\nconfig.cfg 640 2 names next\n"},
+        {"a longer text written in place where no room can be taken ahead", true, few, many,
+         "backup.cfg 640 2 names next\nconfig.cfg 640 2 names next\n", true},
+        {"a new file renamed over the old", false, few, many, "config.cfg 6751 next\n"},
+    };
+    for (const auto& [what, second_name, old, text, after, no_room_ahead] : cases) {
+        std::set<std::string> killed_at;
+        for (const std::string step : STEPS)
+            for (int call = 1;; call++) {
+                const TempDir dir;
+                dir.Write("config.cfg", old);
+                const std::string path = dir.Path("config.cfg");
+                if (second_name)
+                    fs::create_hard_link(path, dir.Path("backup.cfg"));
+                GiveToAnOrdinaryUser(dir);
+                fs::permissions(path, fs::perms(second_name ? 0640 : 06751));
+                std::vector<std::string> strace = {"-e", "trace=" + step, "-e",
+                                                   "inject=" + step + ":signal=KILL:when=" + std::to_string(call)};
+                if (no_room_ahead && step != "fallocate")
+                    strace.insert(strace.end(), {"-e", "inject=fallocate:error=EOPNOTSUPP"});
+                if (ReplaceInAnotherProcess(path, text, strace) != KILLED)
+                    break;
+                killed_at.insert(step);
+                const std::string left = dir.Read("config.cfg");
+                EXPECT_TRUE(OneWholeAndBlanks(left, {old, text}))
+                    << what << ", killed before call " << call << " of " << step << ": " << left.size()
+                    << " bytes, ending in\n"
+                    << left.substr(left.size() - std::min<size_t>(left.size(), 100));
+                EXPECT_EQ(ReplaceInAnotherProcess(path, next, {}), 0) << what;
+                EXPECT_EQ(Describe(dir), after) << what << ", killed before call " << call << " of " << step;
+            }
+        EXPECT_TRUE(killed_at.contains("pwrite64") && killed_at.contains("fsync"))
+            << what << " was never killed at work";
+    }
+}
+
+// Without a kill, the set-ID bits are kept too.
+TEST(Files, AReplacementKeepsTheSetIdBits) {
+    for (const bool second_name : {false, true}) {
+        const TempDir dir;
+        dir.Write("config.cfg", OLD);
+        const std::string path = dir.Path("config.cfg");
+        if (second_name)
+            fs::create_hard_link(path, dir.Path("backup.cfg"));
+        GiveToAnOrdinaryUser(dir);
+        fs::permissions(path, fs::perms(06751));
+        EXPECT_EQ(ReplaceInAnotherProcess(path, "new", {}), 0);
+        EXPECT_EQ(Describe(dir),
+                  second_name ? "backup.cfg 6751 2 names new\nconfig.cfg 6751 2 names new\n" : "config.cfg 6751 new\n");
+    }
+}
+
+// A second engine may replace the file while the first is still at work: the first one's new file is its own until it
+// takes the file's place.
+TEST(Files, AReplacementLeavesTheNewFileOfAnotherAlone) {
+    const TempDir dir;
+    dir.Write("config.cfg", OLD);
+    const std::string path = dir.Path("config.cfg");
+    GiveToAnOrdinaryUser(dir);
+    const auto temporary = [&]() -> std::optional<fs::path> {
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
+            if (entry.path().extension() == ".tmp")
+                return entry.path();
+        return std::nullopt;
+    };
+    std::optional<int> first;
+    std::thread slow([&] {
+        first = ReplaceInAnotherProcess(path, "first", {"-e", "inject=rename:delay_enter=1500000"});
+    });
+    std::optional<fs::path> waiting;
+    for (const double deadline = Sys_Seconds() + 10; !waiting && Sys_Seconds() < deadline; Sys_Nap())
+        waiting = temporary();
+    struct stat status {};
+    const bool seen = waiting && stat(waiting->c_str(), &status) == 0;
+    EXPECT_EQ(ReplaceInAnotherProcess(path, "second", {}), 0);
+    slow.join();
+    ASSERT_TRUE(seen) << "the first replacement made no temporary file";
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(Describe(dir), "config.cfg 644 first\n");
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, status.st_ino) << "the first replacement did not put its own file in place";
+}
+
+// A temporary name as long as the target's own would make names that the file system takes too long to save.
+TEST(Files, AnyNameThatTheFileSystemTakesCanBeReplaced) {
+    const TempDir dir;
+    for (const size_t length : {247, 255}) {
+        const std::string path = dir.Path(std::string(length, 's'));
+        EXPECT_EQ(Replace(path, "new"), "replaced\n") << "a new file of " << length;
+        EXPECT_EQ(Replace(path, "newer"), "replaced\n") << "an old file of " << length;
+        EXPECT_EQ(ReadFile(path), "newer");
+    }
+    EXPECT_EQ(Replace(dir.Path(std::string(256, 'l')), "new"), "kept\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
 } // namespace
