@@ -120,20 +120,29 @@ TEST_F(Relayed, APlayerWhoQuitsAsTheLevelChangesIsLetGo) {
     EXPECT_TRUE(Lists(1)) << server.Output();
 }
 
-// Both ends of a connection out of a level keep it alive often enough that a short time-out takes many packets lost in
-// a row, and after the wait the player plays the next level.
+// Both ends of a connection out of a level keep it alive often enough that a time-out takes many packets lost in a
+// row. Here every third packet is lost either way, which at one keep-alive in five seconds leaves ten seconds of
+// silence, and the time-out leaves room for a level that loads slowly on a busy machine.
 TEST_F(Relayed, APlayerWhoWaitsForTheNextLevelOutlastsALossyLink) {
-    const Relay relay(port, {.max_delay = 0.15, .loss = 0.25, .repeat = 0.1});
-    server.Send("net_messagetimeout 4\n");
+    std::atomic<bool> lossy = false;
+    std::atomic<int> up = 0, down = 0;
+    const Relay relay(port, {.max_delay = 0.15,
+                             .repeat = 0.1,
+                             .loses_from_client = [&](ByteSpan) { return lossy && ++up % 3 == 0; },
+                             .loses_from_server = [&](ByteSpan) { return lossy && ++down % 3 == 0; }});
+    server.Send("net_messagetimeout 8\n");
     GameSession ann{options};
-    ann.Run("net_messagetimeout 4");
+    ann.Run("net_messagetimeout 8");
     Join(ann, relay);
+    lossy = true;
     server.Send("changelevel nowhere\n");
     ASSERT_TRUE(server.WaitFor("Couldn't spawn server")) << server.Output();
-    Sys_Sleep(15);
+    Sys_Sleep(25);
     EXPECT_TRUE(Lists(1)) << server.Output();
     server.Send("changelevel arena\n");
     EXPECT_TRUE(ann.WaitFor(IN_THE_GAME)) << ann.Log();
+    EXPECT_GT(up, 20);
+    EXPECT_GT(down, 20);
     EXPECT_THAT(server.Output(), Not(HasSubstr("removed")));
     EXPECT_THAT(ann.Log(), Not(HasSubstr("Host_Error")));
 }

@@ -72,12 +72,9 @@ void Relay::Run(int server_port) {
                              std::uniform_real_distribution<double>()(chance) * (options.max_delay - options.min_delay);
         queue.emplace(Now() + delay, Pending{socket, to, bytes});
     };
-    // The requests to connect and their answers are kept, so that a test need not wait for the tries of a client.
     const auto forward = [&](int socket, Endpoint to, const Bytes& bytes) {
-        const bool on_the_connection = socket == game || (socket == back && to.port != server_control.port);
-        if (on_the_connection && happens(options.loss))
-            return;
         send_once(socket, to, bytes);
+        const bool on_the_connection = socket == game || (socket == back && to.port != server_control.port);
         if (on_the_connection && happens(options.repeat))
             send_once(socket, to, bytes);
     };
@@ -96,7 +93,7 @@ void Relay::Run(int server_port) {
                     if (const std::optional<uint16_t> given = ReplaceAcceptedPort(bytes, game_port))
                         server_game.port = *given;
                     forward(front, client, bytes);
-                } else {
+                } else if (!(options.loses_from_server && options.loses_from_server(bytes))) {
                     forward(game, client, bytes);
                 }
             }

@@ -11,8 +11,9 @@
 
 struct RelayOptions {
     double min_delay = 0, max_delay = 0; // each packet takes its own time between them, so they overtake each other
-    double loss = 0, repeat = 0; // chances for each packet of the game's connection, either way; requests are kept
-    std::function<bool(ByteSpan packet)> loses_from_client; // called on the relay's thread
+    double repeat = 0;                   // the chance that a packet of the game's connection, either way, arrives twice
+    // Called on the relay's thread for each packet; the server's requests and answers to connect are never lost.
+    std::function<bool(ByteSpan packet)> loses_from_client, loses_from_server;
 };
 
 class Relay {
