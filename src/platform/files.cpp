@@ -276,13 +276,14 @@ void RemoveIfLeftOver(const std::string& path, bool unlocked_kind) {
 // Earlier versions named a new file after its target, ".", the id of their process and ".tmp", and took no lock on it:
 // such a file is a leftover only when no process of that id is left.
 bool IsLeftOverOfTheUnlockedKind(const Place& target, std::string_view name) {
-    if (!name.starts_with(target.name + ".") || !name.ends_with(TEMPORARY_END))
+    const size_t start = target.name.size() + 1;
+    if (name.size() <= start + TEMPORARY_END.size() || !name.starts_with(target.name + ".") ||
+        !name.ends_with(TEMPORARY_END))
         return false;
-    const std::string_view digits =
-        name.substr(target.name.size() + 1, name.size() - target.name.size() - 1 - TEMPORARY_END.size());
+    const std::string_view digits = name.substr(start, name.size() - start - TEMPORARY_END.size());
     pid_t process = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), process);
-    return !digits.empty() && std::isdigit(static_cast<unsigned char>(digits[0])) && error == std::errc() &&
+    return std::isdigit(static_cast<unsigned char>(digits[0])) && error == std::errc() &&
            end == digits.data() + digits.size() && process > 0 && kill(process, 0) != 0 && errno == ESRCH;
 }
 
