@@ -2,7 +2,9 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <map>
@@ -11,6 +13,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -173,17 +176,22 @@ bool CopyAttributes(int from, int to) {
     return true;
 }
 
-// Gives a new file what the player set on the one it replaces: owner and group, extended attributes, and mode last,
-// since a change of owner clears the set-ID bits. The text is written first, since writing it clears them too. False
-// when the process may not keep any of them.
-bool TakeOn(int file, const Existing& existing) {
+// Gives a new file, before its text, the owner and group and extended attributes of the one it replaces, so that a
+// refusal is known before anything is written: on a full disk the file may then still be written where it is. The new
+// file is private until it has its mode. False when the process may not give it any of them.
+bool TakeOwner(int file, const Existing& existing) {
     const struct stat& old = existing.status;
     struct stat status {};
     if (fstat(file, &status) != 0)
         return false;
     if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) && fchown(file, old.st_uid, old.st_gid) != 0)
         return false;
-    return CopyAttributes(existing.file.Get(), file) && fchmod(file, old.st_mode & ALL_PERMISSIONS) == 0;
+    return CopyAttributes(existing.file.Get(), file);
+}
+
+// After the text, which clears the set-ID bits and any capabilities, gives those back and then the old file's mode.
+bool TakeMode(int file, const Existing& existing) {
+    return CopyAttributes(existing.file.Get(), file) && fchmod(file, existing.status.st_mode & ALL_PERMISSIONS) == 0;
 }
 
 // The mode that a write of the file itself may have changed, as a write clears the set-ID bits, is given back where the
@@ -206,9 +214,9 @@ struct Place {
     std::string Path(const std::string& entry) const { return folder + "/" + entry; }
 };
 
-// A new file is written under a temporary name: a dot, a hash of the target's name, a random number and ".tmp". Its
-// length is the same for every target and every process, so that any name the file system takes can be replaced, and
-// its start tells the leftovers of one target from everything else in the folder.
+// A new file is written under a temporary name: a dot, a hash of the target's name, "-", a random number and ".tmp".
+// Its length is the same for every target and every process, so that any name the file system takes can be replaced,
+// and its start tells the leftovers of one target from everything else in the folder.
 constexpr size_t HEX_DIGITS = 16;
 constexpr std::string_view TEMPORARY_END = ".tmp";
 constexpr size_t TEMPORARY_LENGTH = 1 + HEX_DIGITS + 1 + HEX_DIGITS + TEMPORARY_END.size();
@@ -240,36 +248,67 @@ std::string TemporaryName(const Place& target) {
     return TemporaryStart(target) + Hex(random) + std::string(TEMPORARY_END);
 }
 
-// A writer holds a lock on its new file from before it has its temporary name until it has the target's, so one that
-// can be locked is a leftover of a process that ended early. It is removed only if its name still leads to it.
-void RemoveIfLeftOver(const std::string& path) {
+// A writer holds a lock on its new file until it has the target's name: from before the file has a name where it is
+// made nameless, else from just after it is made, and such a writer makes another file if its first lost its name
+// before the lock. So one that can be locked is a leftover of a process that ended early. It is removed only if its
+// name still leads to it, and, for a name of the earlier kind, only if it has lain unwritten for a while.
+void RemoveIfLeftOver(const std::string& path, bool unlocked_kind) {
+    constexpr auto UNLOCKED_KIND_AGE = std::chrono::minutes(1);
     constexpr int FLAGS = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
-    Descriptor file(open(path.c_str(), O_RDONLY | FLAGS));
+    // Where locks are kept as byte ranges, as over the network, only a file open for writing can be locked.
+    Descriptor file(open(path.c_str(), O_WRONLY | FLAGS));
     if (file.Get() < 0 && errno == EACCES)
-        file = Descriptor(open(path.c_str(), O_WRONLY | FLAGS));
+        file = Descriptor(open(path.c_str(), O_RDONLY | FLAGS));
     struct stat opened {
     }, named{};
     if (file.Get() < 0 || flock(file.Get(), LOCK_EX | LOCK_NB) != 0 || fstat(file.Get(), &opened) != 0 ||
         !S_ISREG(opened.st_mode) || lstat(path.c_str(), &named) != 0)
         return;
+    const auto written =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(opened.st_mtim.tv_sec) + std::chrono::nanoseconds(opened.st_mtim.tv_nsec)));
+    if (unlocked_kind && std::chrono::system_clock::now() - written < UNLOCKED_KIND_AGE)
+        return;
     if (named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
         unlink(path.c_str());
+}
+
+// Earlier versions named a new file after its target, ".", the id of their process and ".tmp", and took no lock on it:
+// such a file is a leftover only when no process of that id is left.
+bool IsLeftOverOfTheUnlockedKind(const Place& target, std::string_view name) {
+    const size_t start = target.name.size() + 1;
+    if (name.size() <= start + TEMPORARY_END.size() || !name.starts_with(target.name + ".") ||
+        !name.ends_with(TEMPORARY_END))
+        return false;
+    const std::string_view digits = name.substr(start, name.size() - start - TEMPORARY_END.size());
+    pid_t process = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), process);
+    return std::isdigit(static_cast<unsigned char>(digits[0])) && error == std::errc() &&
+           end == digits.data() + digits.size() && process > 0 && kill(process, 0) != 0 && errno == ESRCH;
 }
 
 // Removes what earlier replacements of the target left behind when they were killed before their end.
 void SweepLeftovers(const Place& target) {
     const std::string start = TemporaryStart(target);
-    std::vector<std::string> leftovers;
+    std::vector<std::pair<std::string, bool>> leftovers; // and whether each is of the unlocked kind
     if (DIR* directory = opendir(target.folder.c_str())) {
         while (const dirent* entry = readdir(directory))
             if (const std::string_view name = entry->d_name;
                 name.size() == TEMPORARY_LENGTH && name.starts_with(start) && name.ends_with(TEMPORARY_END))
-                leftovers.emplace_back(name);
+                leftovers.emplace_back(name, false);
+            else if (IsLeftOverOfTheUnlockedKind(target, name))
+                leftovers.emplace_back(name, true);
         closedir(directory);
     }
-    for (const std::string& name : leftovers)
-        RemoveIfLeftOver(target.Path(name));
+    for (const auto& [name, unlocked_kind] : leftovers)
+        RemoveIfLeftOver(target.Path(name), unlocked_kind);
 }
+
+enum class Replacement {
+    Done,
+    Failed,  // the text could not be written out, as on a full disk
+    Refused, // no new file like the old one could take its place
+};
 
 // A new file in the target's folder, locked. Where the file system allows it has no name until its text is whole, so
 // that a kill leaves nothing behind; else it has a temporary name from the start.
@@ -284,23 +323,37 @@ struct NewFile {
             made.file = Descriptor(open(target.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (made.file.Get() >= 0)
             return flock(made.file.Get(), LOCK_EX) == 0 ? std::optional(std::move(made)) : std::nullopt;
-        // A sweep may take a named file between its making and its locking, and then it has no name: make another.
+        return Named(target, mode);
+    }
+
+    // A new file with a temporary name from its start. A sweep may take it between its making and its locking, and
+    // then it has no name: another is made.
+    static std::optional<NewFile> Named(const Place& target, mode_t mode) {
         constexpr int TRIES = 3;
         constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+        NewFile made;
         for (int tries = 0; tries < TRIES; tries++) {
-            made.temporary = target.Path(TemporaryName(target));
-            made.file = Descriptor(open(made.temporary.c_str(), FLAGS, mode));
+            const std::string path = target.Path(TemporaryName(target));
+            made.file = Descriptor(open(path.c_str(), FLAGS, mode));
+            if (made.file.Get() < 0) {
+                if (errno != EEXIST) // else the name is another's
+                    break;
+                continue;
+            }
+            made.temporary = path;
             struct stat status {};
-            if (made.file.Get() < 0 && errno != EEXIST)
-                break;
-            if (made.file.Get() >= 0 && flock(made.file.Get(), LOCK_EX) == 0 && fstat(made.file.Get(), &status) == 0 &&
-                status.st_nlink > 0)
+            const bool locked = flock(made.file.Get(), LOCK_EX) == 0;
+            if (locked && fstat(made.file.Get(), &status) == 0 && status.st_nlink > 0)
                 return made;
+            if (locked) // a sweep took its name, which may be another's by now
+                made.temporary.clear();
+            else
+                made.Remove();
         }
         return std::nullopt;
     }
 
-    // Gives a nameless file its temporary name.
+    // Gives a nameless file its temporary name. On a failure errno says why.
     bool Name(const Place& target) {
         if (!temporary.empty())
             return true;
@@ -312,35 +365,52 @@ struct NewFile {
         return true;
     }
 
-    NewFile() = default;
-    NewFile(NewFile&&) = default;
-    NewFile& operator=(NewFile&&) = default;
-    ~NewFile() {
-        if (!temporary.empty())
-            unlink(temporary.c_str());
+    // Writes the text and gives the file what the old one has. Whatever may be refused is done before the text.
+    Replacement Write(std::span<const uint8_t> contents, const Existing* existing) const {
+        const int descriptor = file.Get();
+        if (existing && !TakeOwner(descriptor, *existing))
+            return Replacement::Refused;
+        if (!WriteAt(descriptor, 0, contents))
+            return Replacement::Failed;
+        if (existing && !TakeMode(descriptor, *existing))
+            return Replacement::Refused;
+        return fsync(descriptor) == 0 ? Replacement::Done : Replacement::Failed;
     }
-};
 
-enum class Replacement {
-    Done,
-    Failed,  // the text could not be written out, as on a full disk
-    Refused, // no new file like the old one could take its place
+    void Remove() {
+        if (!temporary.empty())
+            unlink(std::exchange(temporary, std::string()).c_str());
+    }
+
+    NewFile() = default;
+    NewFile(NewFile&& other) noexcept
+        : file(std::move(other.file)), temporary(std::exchange(other.temporary, std::string())) {}
+    NewFile& operator=(NewFile&& other) noexcept {
+        Remove();
+        file = std::move(other.file);
+        temporary = std::exchange(other.temporary, std::string());
+        return *this;
+    }
+    ~NewFile() { Remove(); }
 };
 
 // Writes a new file beside the target and renames it over the target, which is whole or not at all even after a crash.
 Replacement ReplaceByRename(const Place& target, std::span<const uint8_t> contents, const Existing* existing) {
     // Until it has the old file's owner and mode, the new one is private.
-    std::optional<NewFile> made = NewFile::Create(target, existing ? PRIVATE_PERMISSIONS : FILE_PERMISSIONS);
+    const mode_t mode = existing ? PRIVATE_PERMISSIONS : FILE_PERMISSIONS;
+    std::optional<NewFile> made = NewFile::Create(target, mode);
     if (!made)
         return Replacement::Refused;
-    const int file = made->file.Get();
-    if (!WriteAt(file, 0, contents))
-        return Replacement::Failed;
-    if (existing && !TakeOn(file, *existing))
-        return Replacement::Refused;
-    if (fsync(file) != 0)
-        return Replacement::Failed;
-    if (!made->Name(target) || rename(made->temporary.c_str(), target.Path(target.name).c_str()) != 0)
+    if (const Replacement written = made->Write(contents, existing); written != Replacement::Done)
+        return written;
+    if (!made->Name(target)) {
+        // A file system that will not link a nameless file may still take a named one; a full one would not.
+        if (errno == ENOSPC || errno == EDQUOT || !(made = NewFile::Named(target, mode)))
+            return Replacement::Refused;
+        if (const Replacement written = made->Write(contents, existing); written != Replacement::Done)
+            return written;
+    }
+    if (rename(made->temporary.c_str(), target.Path(target.name).c_str()) != 0)
         return Replacement::Refused;
     made->temporary.clear(); // it is the target now
     return Replacement::Done;
@@ -361,8 +431,9 @@ void TakeTurn(int file) {
 constexpr uint8_t BLANK = ' ';
 
 // Takes the disk room that a longer text needs without making the file longer, so that a full disk is found before the
-// old text is touched and a kill leaves the old text as it was. Where the file system cannot, blanks after the old text
-// take it.
+// old text is touched and a kill leaves the old text as it was. A file system that copies what is written elsewhere
+// may still find itself full while the old text is overwritten, and the old text is then put back. Where the file
+// system cannot take room ahead, blanks after the old text take it.
 bool TakeRoom(int file, off_t old_size, off_t size) {
     if (fallocate(file, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
         return true;
@@ -374,8 +445,9 @@ bool TakeRoom(int file, off_t old_size, off_t size) {
 
 // Writes the new text over the old one in the file itself, for when no new file can take its place. Every step leaves
 // the old text or the new one whole, followed at most by blanks: room for a longer text is taken first, and a shorter
-// one is written with blanks over the rest of the old before the file is cut. On a failure the old text is put back
-// where it could be read, so an error leaves it whole.
+// one is written with blanks over the rest of the old before the file is cut. On a failure what was done is undone: the
+// old text is put back where it could be read, so an error leaves it whole, and a failure before anything was written
+// leaves the file as it was, its time and set-ID bits too.
 bool Overwrite(const Existing& existing, std::span<const uint8_t> contents) {
     const int file = existing.file.Get();
     TakeTurn(file);
@@ -389,12 +461,15 @@ bool Overwrite(const Existing& existing, std::span<const uint8_t> contents) {
         if (ReadAt(file, 0, old_text) != old_text.size())
             return false;
     }
-    bool written = false;
+    bool room_taken = false, text_begun = false, written = false;
     if (size > old_size) {
-        written = TakeRoom(file, old_size, size) && WriteAt(file, 0, contents);
+        room_taken = TakeRoom(file, old_size, size);
+        text_begun = room_taken;
+        written = room_taken && WriteAt(file, 0, contents);
     } else {
         std::vector<uint8_t> padded(contents.begin(), contents.end());
         padded.resize(static_cast<size_t>(old_size), BLANK);
+        text_begun = true;
         written = WriteAt(file, 0, padded) && (size == old_size || ftruncate(file, size) == 0);
     }
     if (written) {
@@ -402,9 +477,15 @@ bool Overwrite(const Existing& existing, std::span<const uint8_t> contents) {
         if (fsync(file) == 0)
             return true;
     }
-    if (existing.readable)
+    if (text_begun && existing.readable)
         (void)WriteAt(file, 0, old_text);
-    (void)ftruncate(file, old_size); // which gives back room that was taken beyond it too
+    // Blanks that could not all be written may have made the file longer, and room taken beyond it is given back.
+    struct stat now {};
+    const bool resized = fstat(file, &now) != 0 || now.st_size != old_size;
+    if (resized || room_taken)
+        (void)ftruncate(file, old_size);
+    if (!text_begun && !resized && !room_taken)
+        return false;
     KeepMode(file, existing);
     (void)fsync(file);
     return false;

@@ -56,10 +56,12 @@ private:
 // process may not read the file, which may leave it part old and part new. Such a write clears the set-ID bits until it
 // gives them back at its end, which it cannot when the process does not own the file.
 //
-// A new file has a temporary name of its own in the folder, ".", two sets of 16 hexadecimal digits and ".tmp", only
+// A new file has a temporary name of its own in the folder, ".", 16 hexadecimal digits, "-", 16 more and ".tmp", only
 // between its writing and its rename, or from its start where the file system has no nameless files. Those that a
-// killed process left behind are removed by the next replacement of the same file; one that a live process is still
-// writing never is.
+// killed process left behind are removed by the next replacement of the same file, and so are the "NAME.ID.tmp" that
+// earlier versions left, once no process of that ID is left and they have lain a minute. One that a live process is
+// still writing never is; where files are named from their start, one may be removed in the moment between its making
+// and its lock, and its writer then makes another.
 [[nodiscard]] bool Sys_ReplaceFile(const std::string& path, std::span<const uint8_t> contents);
 
 // True when the path names a regular file that can be read.

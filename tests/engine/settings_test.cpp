@@ -61,6 +61,7 @@ protected:
         started = false;
         for (const double deadline = Sys_Seconds() + START_SECONDS; log.find(until) == std::string::npos;) {
             if (const std::optional<int> status = engine.WaitForExit(0.01); status || Sys_Seconds() > deadline) {
+                engine.KillItsChildren();
                 last_output = log + engine.Output();
                 return status;
             }
@@ -75,6 +76,7 @@ protected:
                  !children.empty())
             kill(std::stoi(children), SIGTERM);
         const std::optional<int> status = engine.WaitForExit();
+        engine.KillItsChildren();
         last_output = engine.Output();
         return status;
     }
@@ -360,6 +362,8 @@ TEST_F(PlayersSettings, SurviveAKillAtAnyStepOfTheirWriteInPlace) {
                     Play({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + step, "-e",
                           "inject=" + step + ":signal=KILL:when=" + std::to_string(call)});
                 ASSERT_TRUE(status) << "the game did not quit";
+                ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << "strace could not run the game:\n"
+                                                                    << last_output;
                 if (status == 0)
                     break;
                 const std::string left = ReadFile(ConfigPath()), kept = left.substr(0, left.find_last_not_of(' ') + 1);

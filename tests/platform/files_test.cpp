@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -16,7 +17,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,8 +34,8 @@ constexpr uid_t NOBODY = 65534;
 constexpr const char* OLD = "old";
 
 // Runs `body` in a child process as an ordinary user, since permissions do not bind root: as nobody when the test
-// runs as root, else as it is. Returns what the body returned, or why it could not run.
-std::string AsAnOrdinaryUser(const std::function<std::string()>& body) {
+// runs as root, after `as_root`, else as it is. Returns what the body returned, or why it could not run.
+std::string AsAnOrdinaryUser(const std::function<std::string()>& body, const std::function<void()>& as_root = {}) {
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0)
         return "no pipe";
@@ -40,14 +43,16 @@ std::string AsAnOrdinaryUser(const std::function<std::string()>& body) {
     if (child == 0) {
         close(pipe_ends[0]);
         std::string said;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
-            said = "could not become nobody";
-        else
-            try {
+        try {
+            if (as_root && geteuid() == 0)
+                as_root();
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
+                said = "could not become nobody";
+            else
                 said = body();
-            } catch (const std::exception& error) {
-                said = error.what();
-            }
+        } catch (const std::exception& error) {
+            said = error.what();
+        }
         for (std::string_view rest = said; !rest.empty();) {
             const ssize_t count = write(pipe_ends[1], rest.data(), rest.size());
             if (count <= 0)
@@ -254,10 +259,57 @@ TEST(Files, AReplacementKeepsTheOwnerOfTheFile) {
                                    "theirs/config.cfg 640 65534:65534 new\n");
 }
 
+// On a full disk, nobody's write of root's file, which nobody may write but not replace, still fits a text no longer
+// than the old one; a longer text finds no room and leaves the file as it was, its set-ID bits too.
+TEST(Files, OnAFullDiskAWriteInPlaceTakesNoNewRoom) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr const char* NO_DISK = "no small disk could be mounted";
+    const std::string longer(3 * 4096, 'x'); // more pages than the old text has
+    const struct {
+        const char* what;
+        fs::perms mode;
+        bool second_name;
+        std::string text, after;
+    } cases[] = {
+        {"a shorter text", fs::perms(0666), false, "new", "replaced\nconfig.cfg 666 0:0 new\n"},
+        {"a longer text", fs::perms(06666), true, longer,
+         "kept\nbackup.cfg 6666 0:0 2 names old text\nconfig.cfg 6666 0:0 2 names old text\n"},
+    };
+    for (const auto& [what, mode, second_name, text, after] : cases) {
+        const TempDir dir;
+        const auto fill_a_small_disk = [&] {
+            constexpr const char* SIZE = "size=64k,mode=0777";
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("zelvo", dir.Path().c_str(), "tmpfs", 0, SIZE) != 0)
+                throw std::runtime_error(NO_DISK);
+            dir.Write("config.cfg", "old text");
+            fs::permissions(dir.Path("config.cfg"), mode);
+            if (second_name)
+                fs::create_hard_link(dir.Path("config.cfg"), dir.Path("backup.cfg"));
+            const int filler = open(dir.Path("filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            const std::string page(4096, 'f');
+            while (write(filler, page.data(), page.size()) > 0) {
+            }
+            close(filler);
+        };
+        const std::string said = AsAnOrdinaryUser(
+            [&] {
+                std::string result = Replace(dir.Path("config.cfg"), text);
+                fs::remove(dir.Path("filler"));
+                return result + Describe(dir, true);
+            },
+            fill_a_small_disk);
+        if (said == NO_DISK)
+            GTEST_SKIP() << said;
+        EXPECT_EQ(said, after) << what;
+    }
+}
+
 // The calls of a replacement that change what is on the disk or who holds a lock on it. A kill anywhere between two of
 // them leaves what a kill just before the second leaves.
-constexpr const char* STEPS[] = {"flock",        "fallocate", "pwrite64", "ftruncate", "fchown", "fsetxattr",
-                                 "fremovexattr", "fchmod",    "fsync",    "linkat",    "rename", "unlink"};
+constexpr const char* STEPS[] = {"flock",  "fallocate", "pwrite64", "ftruncate", "fsetxattr",
+                                 "fchmod", "fsync",     "linkat",   "rename",    "unlink"};
 constexpr int KILLED = 128 + SIGKILL;
 
 // Gives the folder and all it holds to nobody, who runs replace_file when the test runs as root.
@@ -269,7 +321,8 @@ void GiveToAnOrdinaryUser(const TempDir& dir) {
         lchown(entry.path().c_str(), NOBODY, NOBODY);
 }
 
-// Runs replace_file as an ordinary user, under strace when it is given switches. Returns its exit status.
+// Runs replace_file as an ordinary user, under strace when it is given switches. Returns its exit status: 0 when it
+// replaced the file, 1 when it kept it, or that of a kill.
 int ReplaceInAnotherProcess(const std::string& path, std::string_view text, const std::vector<std::string>& strace) {
     std::vector<std::string> command;
     if (geteuid() == 0)
@@ -284,15 +337,33 @@ int ReplaceInAnotherProcess(const std::string& path, std::string_view text, cons
     replacer.Send(text);
     replacer.CloseInput();
     const std::optional<int> status = replacer.WaitForExit();
-    if (!status || *status == KILLED - 1 || (*status != 0 && *status != 1 && *status != KILLED))
-        throw std::runtime_error("replace_file did not run:\n" + replacer.Output());
+    if (!status) {
+        replacer.KillItsChildren();
+        throw std::runtime_error("replace_file did not end:\n" + replacer.Output());
+    }
+    // strace exits with 1 too when it cannot trace, and then replace_file has said nothing.
+    const std::string& said = replacer.Output();
+    const bool replaced = said.ends_with("replaced\n"), kept = said.ends_with("kept\n");
+    if (*status == 0 ? !replaced : *status == 1 ? !kept : *status != KILLED || replaced || kept)
+        throw std::runtime_error((strace.empty() ? "replace_file did not run" : "strace could not run replace_file") +
+                                 std::string(", and said:\n") + said);
     return *status;
 }
 
-// What a kill may leave: one of the texts whole, followed by nothing but blanks.
-bool OneWholeAndBlanks(const std::string& text, const std::vector<std::string>& wholes) {
-    const std::string kept = text.substr(0, text.find_last_not_of(' ') + 1);
-    return std::find(wholes.begin(), wholes.end(), kept) != wholes.end();
+// What a kill left: "old" or "new" whole, with " and blanks" when blanks follow it, or "neither".
+std::string Shape(const std::string& left, const std::string& old, const std::string& text) {
+    const std::string kept = left.substr(0, left.find_last_not_of(' ') + 1);
+    const std::string blanks = kept.size() < left.size() ? " and blanks" : "";
+    return kept == old ? "old" + blanks : kept == text ? "new" + blanks : "neither";
+}
+
+std::set<std::string> Split(std::string_view text, char separator) {
+    std::set<std::string> words;
+    for (size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+        end = std::min(text.find(separator, start), text.size());
+        words.emplace(text.substr(start, end - start));
+    }
+    return words;
 }
 
 std::string Lines(char letter, int count) {
@@ -302,28 +373,47 @@ std::string Lines(char letter, int count) {
     return text;
 }
 
+// A leftover of the earlier naming, of a process that is gone, written long enough ago to be taken.
+void PlantEarlierLeftover(const TempDir& dir, const std::string& name) {
+    dir.Write(name, "left over");
+    fs::last_write_time(dir.Path(name), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+}
+
+constexpr const char* EARLIER_LEFTOVER = "config.cfg.2147483647.tmp"; // above the highest process id there can be
+
 // A kill at any step leaves the old text or the new one whole, with at most blanks after it; the next replacement
-// leaves nothing of the killed one behind. A file renamed over the old one keeps even its set-ID bits through a kill,
-// which a write in place clears as soon as it begins.
+// leaves nothing of the killed one behind, nor a leftover of an earlier one. A file renamed over the old one keeps even
+// its set-ID bits through a kill, which a write in place clears as soon as it begins.
 TEST(Files, AKillAtAnyStepOfAReplacementLosesNeitherTextAndLeavesNothingBehind) {
     const std::string few = Lines('a', 3), many = Lines('b', 200), next = "next";
+    const std::string in_place = "backup.cfg 640 2 names next\nconfig.cfg 640 2 names next\n";
     const struct {
         const char* what;
         bool second_name; // so that the file is written in place
         const std::string &old, &text;
-        std::string after;          // the folder once the next replacement is done
-        bool no_room_ahead = false; // as on a file system that takes none
+        std::string after;     // the folder once the next replacement is done
+        std::string forced;    // a failure injected into every call of its kind
+        std::string killed_at; // the steps at which a kill came
+        std::string left;      // what those kills left
     } cases[] = {
-        {"a longer text written in place", true, few, many,
-         "backup.cfg 640 2 names next\nconfig.cfg 640 2 names next\n"},
-        {"a shorter text written in place", true, many, few,
-         "backup.cfg 640 2 names next\nconfig.cfg 640 2 names next\n"},
-        {"a longer text written in place where no room can be taken ahead", true, few, many,
-         "backup.cfg 640 2 names next\nconfig.cfg 640 2 names next\n", true},
-        {"a new file renamed over the old", false, few, many, "config.cfg 6751 next\n"},
+        {"a longer text written in place", true, few, many, in_place, "", "flock fallocate pwrite64 fsync unlink",
+         "old,new"},
+        {"a shorter text written in place", true, many, few, in_place, "", "flock pwrite64 ftruncate fsync unlink",
+         "old,new and blanks,new"},
+        {"a longer text written in place where no room can be taken ahead", true, few, many, in_place,
+         "fallocate:error=EOPNOTSUPP", "flock fallocate pwrite64 fsync unlink", "old,old and blanks,new"},
+        {"a new file renamed over the old", false, few, many, "config.cfg 6751 next\n", "",
+         "flock fsetxattr pwrite64 fchmod fsync linkat rename unlink", "old"},
+        {"a new file that cannot be linked, named anew and renamed over the old", false, few, many,
+         "config.cfg 6751 next\n", "linkat:error=EPERM", "flock fsetxattr pwrite64 fchmod fsync linkat rename unlink",
+         "old"},
+        {"a new file named from its start, where there are no nameless ones", false, few, many,
+         "config.cfg 6751 next\n", "access:error=ENOENT", "flock fsetxattr pwrite64 fchmod fsync rename unlink", "old"},
     };
-    for (const auto& [what, second_name, old, text, after, no_room_ahead] : cases) {
-        std::set<std::string> killed_at;
+    std::set<std::string> all_killed_at;
+    for (const auto& [what, second_name, old, text, after, forced, expected_killed_at, expected_left] : cases) {
+        std::set<std::string> killed_at, left_shapes, expected = Split(expected_killed_at, ' ');
+        const std::string forced_call = forced.substr(0, forced.find(':'));
         for (const std::string step : STEPS)
             for (int call = 1;; call++) {
                 const TempDir dir;
@@ -331,26 +421,34 @@ TEST(Files, AKillAtAnyStepOfAReplacementLosesNeitherTextAndLeavesNothingBehind) 
                 const std::string path = dir.Path("config.cfg");
                 if (second_name)
                     fs::create_hard_link(path, dir.Path("backup.cfg"));
+                // So that the new file is given an attribute, and the sweep has something to remove.
+                if (setxattr(path.c_str(), "user.zelvo.note", "mine", 4, 0) != 0)
+                    expected.erase("fsetxattr");
+                PlantEarlierLeftover(dir, EARLIER_LEFTOVER);
                 GiveToAnOrdinaryUser(dir);
                 fs::permissions(path, fs::perms(second_name ? 0640 : 06751));
                 std::vector<std::string> strace = {"-e", "trace=" + step, "-e",
                                                    "inject=" + step + ":signal=KILL:when=" + std::to_string(call)};
-                if (no_room_ahead && step != "fallocate")
-                    strace.insert(strace.end(), {"-e", "inject=fallocate:error=EOPNOTSUPP"});
+                if (!forced.empty() && step != forced_call) {
+                    strace[1] += "," + forced_call;
+                    strace.insert(strace.end(), {"-e", "inject=" + forced});
+                }
                 if (ReplaceInAnotherProcess(path, text, strace) != KILLED)
                     break;
                 killed_at.insert(step);
-                const std::string left = dir.Read("config.cfg");
-                EXPECT_TRUE(OneWholeAndBlanks(left, {old, text}))
-                    << what << ", killed before call " << call << " of " << step << ": " << left.size()
-                    << " bytes, ending in\n"
-                    << left.substr(left.size() - std::min<size_t>(left.size(), 100));
+                const std::string left = dir.Read("config.cfg"), shape = Shape(left, old, text);
+                left_shapes.insert(shape);
+                EXPECT_NE(shape, "neither") << what << ", killed before call " << call << " of " << step << ": "
+                                            << left.size() << " bytes, ending in\n"
+                                            << left.substr(left.size() - std::min<size_t>(left.size(), 100));
                 EXPECT_EQ(ReplaceInAnotherProcess(path, next, {}), 0) << what;
                 EXPECT_EQ(Describe(dir), after) << what << ", killed before call " << call << " of " << step;
             }
-        EXPECT_TRUE(killed_at.contains("pwrite64") && killed_at.contains("fsync"))
-            << what << " was never killed at work";
+        EXPECT_EQ(killed_at, expected) << what << " was not killed at the steps of its path";
+        EXPECT_EQ(left_shapes, Split(expected_left, ',')) << what << " was not killed at the moments of its path";
+        all_killed_at.insert(killed_at.begin(), killed_at.end());
     }
+    EXPECT_EQ(all_killed_at, std::set<std::string>(std::begin(STEPS), std::end(STEPS))) << "a step never fired";
 }
 
 // Without a kill, the set-ID bits are kept too.
@@ -399,6 +497,54 @@ TEST(Files, AReplacementLeavesTheNewFileOfAnotherAlone) {
     struct stat after {};
     ASSERT_EQ(stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, status.st_ino) << "the first replacement did not put its own file in place";
+}
+
+// The next replacement removes what killed ones left, of this version and the earlier one, and nothing that merely
+// looks like it: a player's files of a name a little different, or an earlier version's file that may still be at work.
+TEST(Files, AReplacementRemovesTheLeftoversOfItsFileAndNothingElse) {
+    const TempDir dir;
+    dir.Write("config.cfg", OLD);
+    const std::string path = dir.Path("config.cfg");
+    GiveToAnOrdinaryUser(dir);
+    // A file named from its start that cannot be locked is not left behind when another is made in its place.
+    EXPECT_EQ(ReplaceInAnotherProcess(path, "new",
+                                      {"-e", "trace=access,flock", "-e", "inject=access:error=ENOENT", "-e",
+                                       "inject=flock:error=ENOLCK:when=1"}),
+              0);
+    EXPECT_EQ(Describe(dir), "config.cfg 644 new\n");
+
+    ASSERT_EQ(ReplaceInAnotherProcess(path, "newer", {"-e", "trace=rename", "-e", "inject=rename:signal=KILL"}),
+              KILLED);
+    std::string leftover;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
+        if (entry.path().extension() == ".tmp")
+            leftover = entry.path().filename();
+    ASSERT_FALSE(leftover.empty()) << "the killed replacement left nothing";
+    std::string other_hash = leftover;
+    other_hash[1] = other_hash[1] == '0' ? '1' : '0';
+    const std::string live = "config.cfg." + std::to_string(getpid()) + ".tmp";
+    const struct {
+        std::string name;
+        bool aged; // written two minutes ago
+        bool stays;
+    } files[] = {
+        {leftover, false, false},
+        {leftover.substr(0, leftover.size() - 4) + "0.tmp", false, true},
+        {other_hash, false, true},
+        {EARLIER_LEFTOVER, true, false},
+        {"config.cfg.2147483646.tmp", false, true}, // written just now
+        {live, true, true},
+        {"config.cfg.12x.tmp", true, true},
+        {"other.cfg.2147483647.tmp", true, true},
+    };
+    for (const auto& [name, aged, stays] : files)
+        if (name != leftover)
+            aged ? PlantEarlierLeftover(dir, name) : dir.Write(name, "mine");
+    GiveToAnOrdinaryUser(dir);
+    EXPECT_EQ(ReplaceInAnotherProcess(path, "newest", {}), 0);
+    EXPECT_EQ(dir.Read("config.cfg"), "newest");
+    for (const auto& [name, aged, stays] : files)
+        EXPECT_EQ(dir.Has(name), stays) << name;
 }
 
 // A temporary name as long as the target's own would make names that the file system takes too long to save.

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -77,6 +78,14 @@ void ChildProcess::CloseInput() {
 void ChildProcess::Signal(int number) {
     if (!status)
         kill(pid, number);
+}
+
+void ChildProcess::KillItsChildren() {
+    if (status)
+        return;
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (int child = 0; children >> child;)
+        kill(child, SIGKILL);
 }
 
 bool ChildProcess::ReadMore(double deadline) {

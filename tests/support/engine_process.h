@@ -17,6 +17,8 @@ public:
     void Send(std::string_view text);
     void CloseInput();
     void Signal(int number);
+    // Kills the processes that the child started, which outlive it when it is a tracer that lets them go as it ends.
+    void KillItsChildren();
     int Pid() const { return pid; }
 
     // Reads on until `text` appears after the previous match. False when the output or the time ends first.
