@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/replace.h"
 #include "support/engine_process.h"
 #include "support/files.h"
 

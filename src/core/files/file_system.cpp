@@ -10,6 +10,7 @@
 #include "core/hooks.h"
 #include "core/memory/hunk.h"
 #include "core/name_map.h"
+#include "platform/replace.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A program that replaces one file with the text on its input, so that a test can kill it at any step of the work.
-#include "platform/files.h"
+#include "platform/replace.h"
 
 #include <cstdio>
 #include <iostream>
