@@ -59,7 +59,7 @@ Relay::~Relay() {
 }
 
 void Relay::Run(int server_port) {
-    const auto [front, game, back] = sockets;
+    const int front = sockets[0], game = sockets[1], back = sockets[2];
     const Endpoint server_control{IP_LOOPBACK, static_cast<uint16_t>(server_port)};
     Endpoint client, server_game = server_control;
     std::multimap<double, Pending> queue;
